@@ -1,0 +1,20 @@
+#pragma once
+#include <string_view>
+
+namespace zolm {
+
+// Victory: the header, the summary, the credits; ends the program (status 0).
+[[noreturn]] void victory_screen();
+// "Sorry... ZOLM died." and a key; the caller runs quit_screen next.
+void death_screen();
+// The summary, the credits; ends the program (status 0).
+[[noreturn]] void quit_screen();
+// The eight lines of the whole game's summary; the last opens with `closing`.
+void write_final_summary(std::string_view closing);
+
+// The maker's logo and lines; waits for a key unless no_wait.
+void show_maker_banner(bool no_wait);
+// The banner and the thanks, then a key.
+void show_credits();
+
+}  // namespace zolm

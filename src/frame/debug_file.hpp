@@ -1,0 +1,26 @@
+#pragma once
+// The "debug" file: its first number, taken modulo 256, switches on the display
+// of the hidden counts when it is 1. The file is mandatory.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zolm {
+
+struct DebugFileResult {
+    int error = 0;           // 0, or the run-time error number (an errno, or 106)
+    std::int32_t value = 0;  // the first number, when error is 0
+    const char* location = "";  // names the failed step in the error line
+};
+
+// The first number of the file's bytes: blanks and control codes before it are
+// skipped, code 26 ends the file, and the number runs to the next code <= 32.
+DebugFileResult parse_debug_number(std::string_view bytes);
+
+// Opens and reads the file at `path`.
+DebugFileResult read_debug_file(const char* path);
+
+// "Runtime error NNN at XXXX:XXXX."
+std::string runtime_error_line(const DebugFileResult& result);
+
+}  // namespace zolm

@@ -1,0 +1,95 @@
+#include "internet/internet_menu.hpp"
+
+#include <cstdint>
+
+#include "frame/console.hpp"
+#include "frame/menu.hpp"
+#include "frame/random.hpp"
+#include "internet/site_menu.hpp"
+#include "internet/upload.hpp"
+#include "state/game_state.hpp"
+#include "state/panels.hpp"
+
+namespace zolm {
+
+namespace {
+
+
+// Players write about bugs only while the released version has more than the genuine reports.
+std::uint16_t bug_mail(ReportKind kind, std::uint16_t released, double divisor) {
+    const GameState& g = game;
+    const std::uint16_t genuine = wrap16(g.known_reports[kind] - g.false_reports[kind]);
+    if (released != 0 && released > genuine) return random_trunc(g.rating / divisor);
+    return 0;
+}
+
+}  // namespace
+
+void check_mail() {
+    GameState& g = game;
+    PerKind<std::uint16_t> count;
+    count[ReportKind::MinorBug] = bug_mail(ReportKind::MinorBug, g.released_minor_bugs, 6);
+    count[ReportKind::MajorBug] = bug_mail(ReportKind::MajorBug, g.released_major_bugs, 10);
+    count[ReportKind::MinorRfe] = random_trunc(g.rating / 6);
+    count[ReportKind::MajorRfe] = random_trunc(g.rating / 12);
+    count[ReportKind::GlobalRfe] = random_trunc(g.rating / 25);
+    const std::uint16_t spam = random_not_zero(3);
+
+    if (g.mail_checked_today) {
+        goto_xy(30, 20);
+        write_text("You've already checked mail today!");
+        end_line();
+        read_key();
+        return;
+    }
+    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    clear_screen();
+    goto_xy(1, 5);
+    if (spam == 2) {
+        write_text("You've spent another 30 minutes to clear all this useless spam...");
+        end_line();
+        g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    }
+    write_text("There were:");
+    end_line();
+    const char* const texts[] = {" minor bugs;", " major bugs;", " minor RFE's;", " major RFE's;",
+                                 " global RFE's in letters."};
+    for (ReportKind kind : kAllKinds) {
+        write_integer(count[kind]);
+        write_text(texts[static_cast<int>(kind)]);
+        end_line();
+    }
+    g.known_reports[ReportKind::MinorBug] += count[ReportKind::MinorBug];
+    g.known_reports[ReportKind::MajorBug] += count[ReportKind::MajorBug];
+    g.db_backlog_minor_bugs = wrap16(g.db_backlog_minor_bugs + count[ReportKind::MinorBug]);
+    g.db_backlog_major_bugs = wrap16(g.db_backlog_major_bugs + count[ReportKind::MajorBug]);
+    for (ReportKind kind : {ReportKind::MinorRfe, ReportKind::MajorRfe, ReportKind::GlobalRfe})
+        g.known_reports[kind] += count[kind];
+    g.mail_checked_today = true;
+    read_key();
+}
+
+void internet_menu() {
+    for (;;) {
+        clear_screen();
+        draw_status_panel();
+        goto_xy(3, 5);
+        write_text("Check mail.");
+        end_line();
+        goto_xy(3, 7);
+        write_text("Go to \"");
+        write_text(kSiteAddress);
+        write_text("\".");
+        end_line();
+        goto_xy(3, 9);
+        write_text("Upload new version.");
+        end_line();
+        const auto choice = static_cast<std::uint8_t>(menu_select(1, 5, 5, 9, 2));
+        if (choice == 1) check_mail();
+        if (choice == 2) site_menu();
+        if (choice == 3) upload_version(false);
+        if (choice == 0 || game.minutes_left <= 0) return;
+    }
+}
+
+}  // namespace zolm

@@ -1,0 +1,141 @@
+#include "internet/projects.hpp"
+
+#include <cstdint>
+
+#include "frame/console.hpp"
+#include "frame/menu.hpp"
+#include "internet/upload.hpp"
+#include "state/game_state.hpp"
+#include "state/panels.hpp"
+
+namespace zolm {
+
+namespace {
+
+void show_message(const char* text) {
+    goto_xy(30, 20);
+    write_text(text);
+    end_line();
+    read_key();
+}
+
+void change_policy() {
+    GameState& g = game;
+    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 15);
+    g.policy_strict = !g.policy_strict;
+    g.policy_welcome = !g.policy_welcome;
+    show_message("Just few messages on site...");
+}
+
+void update_site() {
+    GameState& g = game;
+    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    g.site_update_progress = wrap8(g.site_update_progress + 50);
+    if (g.site_update_progress < 100) return;
+    g.site_update_progress = 0;
+    g.fan_loyalty = g.fan_loyalty + (g.rating / 5) / (g.fan_loyalty / 10);
+    if (g.fan_loyalty > 100) g.fan_loyalty = 100;
+    show_message("Got it");
+}
+
+void update_bug_database(double old_loyalty) {
+    GameState& g = game;
+    clear_screen();
+    draw_status_panel();
+    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    g.db_update_progress = wrap8(g.db_update_progress + 25);
+    if (g.db_update_progress < 100) return;
+    g.db_update_progress = 0;
+    g.fan_loyalty = g.fan_loyalty + g.db_backlog_minor_bugs / 20.0;
+    g.fan_loyalty = g.fan_loyalty + g.db_backlog_major_bugs / 5.0;
+    if (g.fan_loyalty > 100) g.fan_loyalty = 100;
+
+    write_integer(g.db_backlog_minor_bugs);
+    write_text(" minor bugs;");
+    end_line();
+    write_integer(g.db_backlog_major_bugs);
+    write_text(" major bugs added.");
+    end_line();
+    end_line();
+    write_text("Fan loyalty - ");
+    write_real(old_loyalty, 1, 1);
+    write_text(" > ");
+    write_real(g.fan_loyalty, 1, 1);
+    end_line();
+    g.db_backlog_major_bugs = 0;
+    g.db_backlog_minor_bugs = 0;
+    read_key();
+}
+
+void release_version_1() {
+    GameState& g = game;
+    if (g.version_1_released) {
+        show_message("It's already released!");
+        return;
+    }
+    g.version_1_released = true;
+    g.version = 1.0;
+    upload_version(true);
+    clear_screen();
+    draw_status_panel();
+    goto_xy(3, 7);
+    write_text("No problem - but people now want something special.");
+    end_line();
+    read_key();
+}
+
+void discard_bug_reports() {
+    GameState& g = game;
+    g.false_reports[ReportKind::MinorBug] = 0;
+    g.false_reports[ReportKind::MajorBug] = 0;
+    g.known_reports[ReportKind::MinorBug] = 0;
+    g.known_reports[ReportKind::MajorBug] = 0;
+    show_message("Oh...");
+}
+
+}  // namespace
+
+void projects_menu() {
+    GameState& g = game;
+    std::uint8_t row = 8;
+    for (;;) {
+        const double old_loyalty = g.fan_loyalty;
+        clear_screen();
+        draw_status_panel();
+        goto_xy(3, 8);
+        write_text(g.policy_strict
+                       ? "Change policy to \"All reports are welcome\"."
+                       : "Change policy to \"I had to throw away many RFE's because they are simply bad.\"");
+        end_line();
+        goto_xy(3, 10);
+        write_text("Update site, to show your efforts. (");
+        write_integer(g.site_update_progress);
+        write_text("%)");
+        end_line();
+        goto_xy(3, 12);
+        write_text("Update bug database, to keep people sure, you are working (");
+        write_integer(g.db_update_progress);
+        write_text("%)");
+        end_line();
+        goto_xy(3, 14);
+        write_text("Release version 1.0.0");
+        end_line();
+        goto_xy(3, 16);
+        write_text("Discard all bug reports");
+        end_line();
+
+        const auto choice = static_cast<std::uint8_t>(menu_select(1, 8, row, 16, 2));
+        row = menu_row(choice, 8, 2);
+        switch (choice) {
+            case 1: change_policy(); break;
+            case 2: update_site(); break;
+            case 3: update_bug_database(old_loyalty); break;
+            case 4: release_version_1(); break;
+            case 5: discard_bug_reports(); break;
+            default: break;
+        }
+        if (choice == 0 || g.minutes_left <= 0) return;
+    }
+}
+
+}  // namespace zolm

@@ -1,0 +1,64 @@
+#include "internet/site_menu.hpp"
+
+#include <cstdint>
+
+#include "frame/console.hpp"
+#include "frame/menu.hpp"
+#include "frame/random.hpp"
+#include "internet/projects.hpp"
+#include "state/game_state.hpp"
+#include "state/panels.hpp"
+
+namespace zolm {
+
+void check_database() {
+    GameState& g = game;
+    clear_screen();
+    draw_status_panel();
+    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 60);
+    int d = 0;
+    if (g.policy_strict) d = 2;
+    if (g.policy_welcome) d = 4;
+
+    g.known_reports[ReportKind::MinorBug] += g.new_reports[ReportKind::MinorBug];
+    g.known_reports[ReportKind::MajorBug] += g.new_reports[ReportKind::MajorBug];
+    g.db_backlog_minor_bugs = wrap16(g.db_backlog_minor_bugs + g.new_reports[ReportKind::MinorBug]);
+    g.db_backlog_major_bugs = wrap16(g.db_backlog_major_bugs + g.new_reports[ReportKind::MajorBug]);
+    for (ReportKind kind : {ReportKind::MinorRfe, ReportKind::MajorRfe, ReportKind::GlobalRfe})
+        g.known_reports[kind] += g.new_reports[kind];
+    for (ReportKind kind : kAllKinds) {
+        const std::uint16_t share = Random(static_cast<std::uint32_t>(g.new_reports[kind] / d));
+        g.false_reports[kind] = wrap16(g.false_reports[kind] + share);
+    }
+
+    write_text("There were:");
+    end_line();
+    const char* const texts[] = {" new minor bugs;", " new major bugs;", " new minor RFE's;",
+                                 " new major RFE's;", " new global RFE's in database."};
+    for (ReportKind kind : kAllKinds) {
+        write_integer(g.new_reports[kind]);
+        write_text(texts[static_cast<int>(kind)]);
+        end_line();
+    }
+    read_key();
+    for (ReportKind kind : kAllKinds) g.new_reports[kind] = 0;
+}
+
+void site_menu() {
+    for (;;) {
+        clear_screen();
+        draw_status_panel();
+        goto_xy(3, 5);
+        write_text("Check database.");
+        end_line();
+        goto_xy(3, 7);
+        write_text("Projects");
+        end_line();
+        const auto choice = static_cast<std::uint8_t>(menu_select(1, 5, 5, 7, 2));
+        if (choice == 1) check_database();
+        if (choice == 2) projects_menu();
+        if (choice == 0 || game.minutes_left <= 0) return;
+    }
+}
+
+}  // namespace zolm

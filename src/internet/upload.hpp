@@ -1,0 +1,13 @@
+#pragma once
+#include <cstdint>
+
+namespace zolm {
+
+// `base` to the power n, by repeated multiplication left to right; 1 for n = 0.
+double real_power(double base, std::uint16_t n);
+
+// Publishes the work since the last upload: bugs cost rating, features raise it
+// and earn loyalty. The release (is_release) adds its bonuses and keeps the version.
+void upload_version(bool is_release);
+
+}  // namespace zolm

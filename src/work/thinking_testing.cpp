@@ -1,0 +1,96 @@
+#include "work/thinking_testing.hpp"
+
+#include <cstdint>
+
+#include "frame/console.hpp"
+#include "frame/random.hpp"
+#include "state/game_state.hpp"
+
+namespace zolm {
+
+namespace {
+
+// Throws one false RFE of `kind` away, if there is one, and shows the running count.
+void throw_away_false_rfe(ReportKind kind, std::uint8_t& thrown) {
+    GameState& g = game;
+    if (g.false_reports[kind] == 0) return;
+    ++thrown;
+    goto_xy(20, 20);
+    --g.false_reports[kind];
+    if (g.known_reports[kind] > 0) --g.known_reports[kind];
+    write_integer(thrown);
+    write_text(" RFE was thrown away. ");
+}
+
+}  // namespace
+
+void think_of_new_features() {
+    GameState& g = game;
+    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    const std::uint16_t r = random_not_zero(200);
+    std::uint8_t thrown = 0;
+    const auto n = static_cast<std::uint8_t>(Random(10));
+
+    if (r < 51) {
+        ++g.known_reports[ReportKind::MinorRfe];
+        goto_xy(20, 20);
+        for (int i = 0; i < n; ++i) throw_away_false_rfe(ReportKind::MinorRfe, thrown);
+        write_text("New idea...           ");
+        goto_xy(1, 21);
+    } else if (r > 51 && r < 150) {
+        ++g.known_reports[ReportKind::MajorRfe];
+        goto_xy(20, 20);
+        const int m = n / 2;
+        for (int i = 0; i < m; ++i) throw_away_false_rfe(ReportKind::MajorRfe, thrown);
+        write_text("You've developed a new feature!");
+        end_line();
+    } else if (r >= 150) {
+        ++g.known_reports[ReportKind::GlobalRfe];
+        goto_xy(15, 20);
+        if (g.false_reports[ReportKind::GlobalRfe] > 0) {
+            --g.false_reports[ReportKind::GlobalRfe];
+            if (g.known_reports[ReportKind::GlobalRfe] > 0) --g.known_reports[ReportKind::GlobalRfe];
+            write_text("1 RFE was thrown away. ");
+        }
+        write_text("You've developed a new very cool feature!");
+        end_line();
+    }
+    read_key();
+}
+
+void test_game() {
+    GameState& g = game;
+    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    const std::uint16_t r = random_not_zero(200);
+
+    const bool minor = r <= 100;
+    const ReportKind kind = minor ? ReportKind::MinorBug : ReportKind::MajorBug;
+    const std::uint16_t actual = minor ? g.actual_minor_bugs : g.actual_major_bugs;
+    std::uint16_t& found = minor ? g.found_minor_bugs : g.found_major_bugs;
+    std::uint16_t& backlog = minor ? g.db_backlog_minor_bugs : g.db_backlog_major_bugs;
+    std::int32_t& known = g.known_reports[kind];
+    std::uint16_t& false_count = g.false_reports[kind];
+
+    goto_xy(20, 20);
+    if (false_count > 0 || actual < known || actual < found) {
+        if (false_count > 0) --false_count;
+        if (known > 0) --known;
+        write_text("1 bug report was thrown away. ");
+    }
+    if (found > known) --found;
+    if (found > actual) --found;
+
+    const auto genuine = static_cast<std::int16_t>(known - false_count);
+    if (actual != 0 && actual > genuine) {
+        ++known;
+        ++backlog;
+        ++found;
+        write_text(minor ? "Bug..." : "What a big bug!");
+    } else {
+        write_text(minor ? "Looks like, no bugs..." : "Wow, great code this time.");
+    }
+    end_line();
+    read_key();
+}
+
+}  // namespace zolm

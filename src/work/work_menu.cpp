@@ -1,0 +1,163 @@
+#include "work/work_menu.hpp"
+
+#include <cstdint>
+
+#include "frame/console.hpp"
+#include "frame/menu.hpp"
+#include "frame/random.hpp"
+#include "state/game_state.hpp"
+#include "state/panels.hpp"
+
+namespace zolm {
+
+namespace {
+
+struct Entry {
+    const char* text;
+    ReportKind kind;
+    int minutes;
+    int progress_step;
+    const char* failure;
+};
+
+constexpr Entry kEntries[] = {
+    {"Implement minor feature.", ReportKind::MinorRfe, 15, 50, "You realise it isn't worth doing."},
+    {"Implement major feature.", ReportKind::MajorRfe, 30, 25, "You realise this is nonsense."},
+    {"Implement global feature.", ReportKind::GlobalRfe, 30, 10, "You realise you can't do that."},
+    {"Fix minor bug.", ReportKind::MinorBug, 30, 50, "You realise it ain't a bug at all..."},
+    {"Fix major bug.", ReportKind::MajorBug, 45, 34, "You realise it ain't a bug at all..."},
+};
+
+void add_bug_if(bool happens, std::uint16_t& bugs) {
+    if (happens) ++bugs;
+}
+
+bool fix_possible(ReportKind kind) {
+    const GameState& g = game;
+    if (kind == ReportKind::MinorBug)
+        return g.actual_minor_bugs != 0 && (g.released_minor_bugs != 0 || g.found_minor_bugs != 0);
+    return g.actual_major_bugs != 0 && (g.released_major_bugs != 0 || g.found_major_bugs != 0);
+}
+
+void complete_successfully(ReportKind kind) {
+    GameState& g = game;
+    --g.known_reports[kind];
+    switch (kind) {
+        case ReportKind::MinorRfe:
+            ++g.implemented_minor_since_upload;
+            ++g.total_closed_minor_rfes;
+            break;
+        case ReportKind::MajorRfe:
+            ++g.implemented_major_since_upload;
+            ++g.total_closed_major_rfes;
+            break;
+        case ReportKind::GlobalRfe:
+            ++g.implemented_global_since_upload;
+            ++g.total_closed_global_rfes;
+            break;
+        case ReportKind::MinorBug:
+            --g.actual_minor_bugs;
+            ++g.fixed_minor_since_upload;
+            ++g.total_fixed_minor;
+            ++g.db_backlog_minor_bugs;
+            if (g.found_minor_bugs > 0) --g.found_minor_bugs;
+            if (g.released_minor_bugs > 0) --g.released_minor_bugs;
+            break;
+        case ReportKind::MajorBug:
+            --g.actual_major_bugs;
+            ++g.fixed_major_since_upload;
+            ++g.total_fixed_major;
+            ++g.db_backlog_major_bugs;
+            if (g.found_major_bugs > 0) --g.found_major_bugs;
+            if (g.released_major_bugs > 0) --g.released_major_bugs;
+            break;
+    }
+}
+
+// New bugs that completed work brings into the code, drawn before the counters change.
+void draw_new_bugs(ReportKind kind) {
+    GameState& g = game;
+    switch (kind) {
+        case ReportKind::MinorRfe:
+            add_bug_if(Random(10) == 7, g.actual_minor_bugs);
+            break;
+        case ReportKind::MajorRfe:
+            for (int i = 0; i < 3; ++i) {
+                add_bug_if(Random(10) > 5, g.actual_minor_bugs);
+                add_bug_if(Random(10) > 7, g.actual_major_bugs);
+            }
+            break;
+        case ReportKind::GlobalRfe:
+            for (int i = 0; i < 5; ++i) {
+                add_bug_if(Random(10) > 4, g.actual_minor_bugs);
+                add_bug_if(Random(10) > 6, g.actual_major_bugs);
+            }
+            break;
+        case ReportKind::MinorBug:
+            add_bug_if(Random(10) == 2, g.actual_minor_bugs);
+            break;
+        case ReportKind::MajorBug:
+            for (int i = 0; i < 2; ++i) add_bug_if(Random(10) > 6, g.actual_minor_bugs);
+            break;
+    }
+}
+
+void work_step(const Entry& entry) {
+    GameState& g = game;
+    const ReportKind k = entry.kind;
+    if (g.known_reports[k] <= 0) return;
+    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - entry.minutes);
+    if (g.progress[k] == 0) {
+        // The draw is kept whole: an 8-bit cut would make long lists mostly false.
+        const std::uint16_t genuine_draw = Random(wrap16(g.known_reports[k]));
+        g.task_genuine[k] = genuine_draw >= g.false_reports[k];
+    }
+    g.progress[k] = wrap8(g.progress[k] + entry.progress_step);
+    if (g.progress[k] < 100) return;
+
+    g.progress[k] = 0;
+    const bool is_bug = k == ReportKind::MinorBug || k == ReportKind::MajorBug;
+    const bool success = g.task_genuine[k] && (!is_bug || fix_possible(k));
+    if (!success) {
+        goto_xy(30, 20);
+        write_text(entry.failure);
+        end_line();
+        --g.known_reports[k];
+        // A report that fails while none are counted false leaves the count at 0.
+        if (g.false_reports[k] > 0) --g.false_reports[k];
+        read_key();
+        return;
+    }
+    draw_new_bugs(k);
+    complete_successfully(k);
+    goto_xy(30, 20);
+    write_text("Got it!");
+    end_line();
+    read_key();
+}
+
+}  // namespace
+
+void work_menu() {
+    GameState& g = game;
+    int row = 5;
+    for (const Entry& entry : kEntries) {
+        goto_xy(3, row);
+        write_text(entry.text);
+        end_line();
+        row += 2;
+    }
+    for (;;) {
+        goto_xy(30, 20);
+        for (int i = 0; i < 59; ++i) write_char(' ');
+        draw_status_panel();
+        draw_knowledge_panel(45, 7);
+        draw_bug_lines(13);
+        const auto e = static_cast<std::uint8_t>(menu_select(1, 5, g.work_menu_row, 13, 2));
+        if (e != 0) g.work_menu_row = menu_row(e, 5, 2);
+        if (e >= 1 && e <= 5) work_step(kEntries[e - 1]);
+        if (e == 0 || g.minutes_left <= 0) return;
+    }
+}
+
+}  // namespace zolm
