@@ -1,0 +1,42 @@
+#pragma once
+// The set-up of tests that run one routine: the starting values of a new game, without
+// its colour question and introduction, on a blank console.
+#include <string>
+
+#include "frame/console.hpp"
+#include "frame/screen.hpp"
+#include "state/game_state.hpp"
+#include "support/game_harness.hpp"
+
+namespace zolm::test {
+
+inline void start_fresh_game(bool debug_mode = false) {
+    console().reset();
+    game = GameState{};
+    game.debug_mode = debug_mode;
+    game.work_menu_row = 5;
+    game.policy_strict = true;
+    game.date_day = 28;
+    game.date_month = 1;
+    game.date_year = 1996;
+    game.minutes_left = 120;
+    game.version = 0.01;
+    game.rating = 30.0;
+    game.fan_loyalty = 25.0;
+    game.days_played = 1;
+}
+
+// The text of `row` from `column` on, trailing blanks removed.
+inline std::string text_from(const Screen& screen, int column, int row) {
+    const std::string text = row_text(screen, row);
+    return text.size() < static_cast<std::size_t>(column) ? "" : text.substr(column - 1);
+}
+
+// The row of the menu marker while the screen waits (0 when no marker is under the cursor).
+inline int marker_row(const Screen& screen) {
+    const bool on_marker = screen.cursor_column == 1 &&
+                           screen.at(1, screen.cursor_row).ch == '>';
+    return on_marker ? screen.cursor_row : 0;
+}
+
+}  // namespace zolm::test
