@@ -32,6 +32,12 @@ inline std::string text_from(const Screen& screen, int column, int row) {
     return text.size() < static_cast<std::size_t>(column) ? "" : text.substr(column - 1);
 }
 
+// The text of `row` left of the status panel (columns 1 to 44), trailing blanks removed.
+inline std::string left_text(const Screen& screen, int row) {
+    const std::string text = row_text(screen, row).substr(0, 44);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 // The row of the menu marker while the screen waits (0 when no marker is under the cursor).
 inline int marker_row(const Screen& screen) {
     const bool on_marker = screen.cursor_column == 1 &&
