@@ -69,7 +69,11 @@ TEST_P(CheckDatabase, CollectsTheWaitingReports) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckDatabase,
     ::testing::Values(
-        DatabaseCase{"Empty", true, false, {0, 0, 0, 0, 0}, {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}},
+        DatabaseCase{"Empty",
+                     true,
+                     false,
+                     {0, 0, 0, 0, 0},
+                     {{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}}}},
         DatabaseCase{"Strict",
                      true,
                      false,

@@ -104,7 +104,7 @@ TEST(UploadScreen, ListsTheWorkAndResetsTheCounters) {
 
     ASSERT_EQ(run.waits.size(), 1u);
     const Screen& s = run.waits[0];
-    EXPECT_EQ(text_from(s, 45, 3), "Current game rating: 30.0%") << "the panel shows the old values";
+    EXPECT_EQ(text_from(s, 45, 3), "Current game rating: 30.0%") << "the values from before";
     EXPECT_EQ(text_from(s, 45, 4), "Current ZOLM version: Gamma 1");
     EXPECT_EQ(row_text(s, 7).substr(0, 18), "  In this version:");
     EXPECT_EQ(row_text(s, 8).substr(0, 35), "  fixed 2 minor and 1 major bugs.;");

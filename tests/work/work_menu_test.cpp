@@ -253,10 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
         EffectsCase{"MinorFeatureSeven", 1, ReportKind::MinorRfe, 50, {7}, 1, 0},
         EffectsCase{"MinorFeatureSix", 1, ReportKind::MinorRfe, 50, {6}, 0, 0},
         EffectsCase{"MinorFeatureEight", 1, ReportKind::MinorRfe, 50, {8}, 0, 0},
-        EffectsCase{"MajorFeatureAlternates", 2, ReportKind::MajorRfe, 75, {9, 0, 9, 0, 9, 0}, 3, 0},
-        EffectsCase{"MajorFeatureThresholds", 2, ReportKind::MajorRfe, 75, {6, 8, 5, 7, 0, 9}, 1, 2},
-        EffectsCase{"GlobalFeature", 3, ReportKind::GlobalRfe, 90, {5, 6, 4, 7, 9, 0, 0, 9, 5, 6}, 3,
-                    2},
+        EffectsCase{"MajorFeatureAlternates", 2, ReportKind::MajorRfe, 75,
+                    {9, 0, 9, 0, 9, 0}, 3, 0},
+        EffectsCase{"MajorFeatureThresholds", 2, ReportKind::MajorRfe, 75,
+                    {6, 8, 5, 7, 0, 9}, 1, 2},
+        EffectsCase{"GlobalFeature", 3, ReportKind::GlobalRfe, 90,
+                    {5, 6, 4, 7, 9, 0, 0, 9, 5, 6}, 3, 2},
         EffectsCase{"MinorFixReplacedByNewBug", 4, ReportKind::MinorBug, 50, {2}, 0, 0},
         EffectsCase{"MinorFixClean", 4, ReportKind::MinorBug, 50, {3}, -1, 0},
         EffectsCase{"MajorFixOneNewMinor", 5, ReportKind::MajorBug, 68, {7, 6}, 1, -1},
@@ -302,7 +304,8 @@ TEST_F(WorkMenu, OverdrawnMinutesCloseTheMenu) {
         std::int16_t minutes;
         std::int16_t left;
     };
-    for (const Case& c : {Case{1, ReportKind::MinorRfe, 10, -5}, Case{5, ReportKind::MajorBug, 15, -30}}) {
+    for (const Case& c :
+         {Case{1, ReportKind::MinorRfe, 10, -5}, Case{5, ReportKind::MajorBug, 15, -30}}) {
         start_fresh_game();
         game.minutes_left = c.minutes;
         game.known_reports[c.kind] = 1;
