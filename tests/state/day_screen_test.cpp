@@ -106,7 +106,10 @@ TEST_F(DayScreen, FalseBugCountsAreBoundByTheKnownCounts) {
         std::int32_t known;
         std::uint16_t after;
     };
-    const Case cases[] = {{65535, 3, 3}, {10, 2, 2}, {1, 3, 1}, {3, 3, 3}, {0, 0, 0}};
+    const Case cases[] = {
+        {65535, 3, 3}, {10, 2, 2}, {1, 3, 1}, {3, 3, 3}, {0, 0, 0},
+        {5000, 70000, 5000},  // compared as numbers, not at 16 bits
+    };
     for (const Case& k : cases) {
         start_new_game();
         game.debug_mode = true;
