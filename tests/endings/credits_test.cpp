@@ -6,7 +6,7 @@
 
 #include "endings/endings.hpp"
 #include "frame/console.hpp"
-#include "support/fixtures.hpp"
+#include "support/routine_setup.hpp"
 #include "support/game_harness.hpp"
 
 namespace zolm::test {

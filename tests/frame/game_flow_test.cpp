@@ -8,7 +8,7 @@
 #include "frame/console.hpp"
 #include "frame/game_flow.hpp"
 #include "state/game_state.hpp"
-#include "support/fixtures.hpp"
+#include "support/routine_setup.hpp"
 #include "support/game_harness.hpp"
 
 namespace zolm::test {
@@ -22,9 +22,7 @@ std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEv
 }
 
 bool is_night(const Screen& s) { return row_text(s, 1).rfind("The day is over.", 0) == 0; }
-bool is_main_menu(const Screen& s) {
-    return text_at(s, 3, 5, 7) == "Program" && s.cursor_column == 1 && s.at(1, s.cursor_row).ch == '>';
-}
+bool is_main_menu(const Screen& s) { return text_at(s, 3, 5, 7) == "Program" && marker_row(s) != 0; }
 bool is_summary(const Screen& s) { return row_text(s, 1).rfind("You've fixed ", 0) == 0; }
 bool is_credits(const Screen& s) {
     return row_text(s, 17) == std::string(10, ' ') + "Any comments, RFE's, would be appreciated.";

@@ -5,7 +5,7 @@
 #include "frame/console.hpp"
 #include "state/day_screen.hpp"
 #include "state/game_state.hpp"
-#include "support/fixtures.hpp"
+#include "support/routine_setup.hpp"
 #include "support/game_harness.hpp"
 
 namespace zolm::test {
@@ -21,16 +21,6 @@ protected:
     void SetUp() override { start_new_game(12, 5); }
     static RoutineRun day(std::vector<KeyEvent> script) {
         return run_routine(std::move(script), day_screen);
-    }
-    static int marker_row(const Screen& s) {
-        int found = 0;
-        for (int row = 1; row <= kRows; ++row) {
-            if (s.at(1, row).ch == '>') {
-                EXPECT_EQ(found, 0) << "two markers";
-                found = row;
-            }
-        }
-        return found;
     }
 };
 

@@ -4,7 +4,7 @@
 #include "frame/console.hpp"
 #include "state/game_state.hpp"
 #include "state/panels.hpp"
-#include "support/fixtures.hpp"
+#include "support/routine_setup.hpp"
 #include "support/game_harness.hpp"
 
 namespace zolm::test {

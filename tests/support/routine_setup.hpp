@@ -1,6 +1,9 @@
 #pragma once
-// The set-up of tests that run one routine: the starting values of a new game, without
-// its colour question and introduction, on a blank console.
+// The set-up of tests that run one routine: the starting values of a new game on a blank
+// console, set directly or by new_game itself; and small readers of the screen.
+#include <gtest/gtest.h>
+
+#include <cstdint>
 #include <string>
 
 #include "frame/console.hpp"
@@ -10,6 +13,7 @@
 
 namespace zolm::test {
 
+// The starting values alone: no colour question, no introduction, no bugs.
 inline void start_fresh_game(bool debug_mode = false) {
     console().reset();
     game = GameState{};
@@ -24,6 +28,26 @@ inline void start_fresh_game(bool debug_mode = false) {
     game.rating = 30.0;
     game.fan_loyalty = 25.0;
     game.days_played = 1;
+}
+
+// The game as new_game itself leaves it, with these bug counts drawn and cyan chosen,
+// and the screen cleared as at the start of the first day.
+inline void start_new_game(std::uint16_t minor_bugs = 12, std::uint16_t major_bugs = 5) {
+    console().reset();
+    game = GameState{};
+    game.work_menu_row = 5;
+    ScopedRandom draws({{30, minor_bugs}, {15, major_bugs}});
+    const RoutineRun run = run_routine(keys("c "), new_game);
+    EXPECT_FALSE(run.ended);
+    EXPECT_TRUE(draws->all_used());
+    clear_screen();
+}
+
+// `length` characters of `row` from `column`.
+inline std::string text_at(const Screen& screen, int column, int row, int length) {
+    std::string text;
+    for (int c = column; c < column + length && c <= kColumns; ++c) text += screen.at(c, row).ch;
+    return text;
 }
 
 // The text of `row` from `column` on, trailing blanks removed.
