@@ -91,7 +91,8 @@ TEST_F(Credits, Layout) {
     expect_colour(s, 15, 1, 80, 14);
     for (int row = 17; row <= 19; ++row) expect_colour(s, row, 1, 80, 3);
     EXPECT_EQ(row_text(s, 17), std::string(10, ' ') + "Any comments, RFE's, would be appreciated.");
-    EXPECT_EQ(row_text(s, 19), std::string(10, ' ') + "All my programs released to public are there.");
+    EXPECT_EQ(row_text(s, 19),
+              std::string(10, ' ') + "All my programs released to public are there.");
     EXPECT_EQ(row_text(s, 23),
               std::string(10, ' ') + "for valuable advices, testing, bug reports and RFE's.");
     expect_colour(s, 23, 1, 80, 2);
@@ -103,7 +104,8 @@ TEST_F(Credits, Layout) {
     ASSERT_EQ(row22.substr(10, 18), "and to my brother ");
     expect_colour(s, 21, 11, 28, 2);
     expect_colour(s, 22, 11, 28, 2);
-    for (const auto& [row, text, nickname_colour] : {std::tuple{21, row21, 4}, std::tuple{22, row22, 7}}) {
+    for (const auto& [row, text, nickname_colour] :
+         {std::tuple{21, row21, 4}, std::tuple{22, row22, 7}}) {
         const auto aka = text.find(" aka ");
         ASSERT_NE(aka, std::string::npos) << row;
         const int aka_column = static_cast<int>(aka) + 2;  // 1-based column of "a"

@@ -62,7 +62,8 @@ TEST_F(Endings, SummaryLines) {
         "Last ZOLM version: Gamma 5.",
         "You have quit after 1 week(s), 3 day(s).",
     };
-    for (int row = 1; row <= 8; ++row) EXPECT_EQ(row_text(console().screen(), row), lines[row - 1]) << row;
+    for (int row = 1; row <= 8; ++row)
+        EXPECT_EQ(row_text(console().screen(), row), lines[row - 1]) << row;
 }
 
 TEST_F(Endings, SummaryNumbersAtTheirWidths) {
@@ -92,7 +93,8 @@ TEST_F(Endings, VictoryScreen) {
     EXPECT_EQ(s.cursor_column, 1);
     EXPECT_EQ(s.cursor_row, 13);
     EXPECT_EQ(s.at(1, 1).color, 3) << "the colour chosen at the start";
-    EXPECT_EQ(row_text(run.waits[1], 19).substr(10), "All my programs released to public are there.");
+    EXPECT_EQ(row_text(run.waits[1], 19).substr(10),
+              "All my programs released to public are there.");
 }
 
 TEST_F(Endings, DeathThenQuitShareTheQuitSummary) {

@@ -113,7 +113,8 @@ TEST_F(DebugFile, ReadsTheFirstNumber) {
 
 TEST_F(DebugFile, ANumberAcrossTheReadChunksIsReadWhole) {
     for (std::size_t blanks : {4094u, 4095u, 4096u, 9000u}) {
-        const DebugFileResult r = read_debug_file(write(std::string(blanks, ' ') + "257 1").c_str());
+        const DebugFileResult r =
+            read_debug_file(write(std::string(blanks, ' ') + "257 1").c_str());
         EXPECT_EQ(r.error, 0) << blanks;
         EXPECT_EQ(r.value, 257) << blanks;
     }

@@ -22,7 +22,9 @@ std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEv
 }
 
 bool is_night(const Screen& s) { return row_text(s, 1).rfind("The day is over.", 0) == 0; }
-bool is_main_menu(const Screen& s) { return text_at(s, 3, 5, 7) == "Program" && marker_row(s) != 0; }
+bool is_main_menu(const Screen& s) {
+    return text_at(s, 3, 5, 7) == "Program" && marker_row(s) != 0;
+}
 bool is_summary(const Screen& s) { return row_text(s, 1).rfind("You've fixed ", 0) == 0; }
 bool is_credits(const Screen& s) {
     return row_text(s, 17) == std::string(10, ' ') + "Any comments, RFE's, would be appreciated.";
@@ -199,7 +201,8 @@ TEST(WholeGame, ASeedAndKeysReplayTheSameGame) {
     const GameRun again = play(77, 1, script);
     ASSERT_EQ(first.waits.size(), again.waits.size());
     for (std::size_t i = 0; i < first.waits.size(); ++i) {
-        ASSERT_EQ(first.waits[i], again.waits[i]) << "wait " << i << "\n" << screen_text(again.waits[i]);
+        ASSERT_EQ(first.waits[i], again.waits[i]) << "wait " << i << "\n"
+                                                  << screen_text(again.waits[i]);
     }
     EXPECT_EQ(first.final_screen, again.final_screen);
     EXPECT_NE(text_at(first.waits.at(2), 45, 7, 30), text_at(other.waits.at(2), 45, 7, 30))
@@ -227,7 +230,8 @@ TEST(RunGame, EachDayBeginsOnAClearedScreen) {
     write_text("left over");
     game.minutes_left = 30;
     game.last_main_action = 2;
-    ScopedRandom draws({{200, 1}, {10, 9}, {10, 9}, {6, 0}, {3, 0}, {3, 0}, {1, 0}, {0, 0}, {11, 6}});
+    ScopedRandom draws(
+        {{200, 1}, {10, 9}, {10, 9}, {6, 0}, {3, 0}, {3, 0}, {1, 0}, {0, 0}, {11, 6}});
     const RoutineRun run = run_routine(keys("x  "), run_game);
     ASSERT_TRUE(run.ended);
     EXPECT_EQ(run.end.status, 255);

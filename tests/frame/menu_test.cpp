@@ -24,8 +24,9 @@ struct Selection {
 Selection select(std::vector<KeyEvent> script, int start_row, int top = 5, int bottom = 11) {
     Selection s;
     s.run = run_routine(std::move(script), [&] {
-        s.result = menu_select(1, static_cast<std::int16_t>(top), static_cast<std::int16_t>(start_row),
-                               static_cast<std::int16_t>(bottom), 2);
+        s.result =
+            menu_select(1, static_cast<std::int16_t>(top), static_cast<std::int16_t>(start_row),
+                        static_cast<std::int16_t>(bottom), 2);
     });
     EXPECT_FALSE(s.run.ended) << "the selector kept waiting";
     return s;

@@ -86,7 +86,8 @@ TEST_F(DayScreen, TheSubMenusLeaveAClearedScreenAndTheMarkerOnTheirEntry) {
         const Screen& next_pass = run.waits.at(run.waits.size() - 2);
         EXPECT_EQ(marker_row(next_pass), k.row) << k.keys;
         EXPECT_EQ(game.last_main_action, 0) << k.keys;
-        for (int row = 12; row <= kRows; ++row) EXPECT_EQ(row_text(next_pass, row), "") << k.keys << row;
+        for (int row = 12; row <= kRows; ++row)
+            EXPECT_EQ(row_text(next_pass, row), "") << k.keys << row;
     }
 }
 
@@ -110,7 +111,8 @@ TEST_F(DayScreen, FalseBugCountsAreBoundByTheKnownCounts) {
         const RoutineRun run = day(keys("wn"));
         EXPECT_EQ(game.false_reports[ReportKind::MinorBug], k.after) << k.false_count;
         EXPECT_EQ(game.false_reports[ReportKind::MajorBug], k.after) << k.false_count;
-        const std::string shown = std::to_string(k.after) + "\\" + std::to_string(k.after) + " false.";
+        const std::string shown =
+            std::to_string(k.after) + "\\" + std::to_string(k.after) + " false.";
         EXPECT_EQ(text_at(run.waits.at(0), 45, 9, static_cast<int>(shown.size())), shown)
             << "bound before the panel is drawn";
     }
@@ -126,7 +128,8 @@ TEST_F(DayScreen, TheQuitQuestionTakesOnlyLowerCaseYAndN) {
     for (std::size_t i = 1; i < 7; ++i) {
         const Screen& s = run.waits[i];
         EXPECT_EQ(row_text(s, 1), kQuestion) << i;
-        for (int row = 2; row <= kRows; ++row) EXPECT_EQ(row_text(s, row), "") << i << " row " << row;
+        for (int row = 2; row <= kRows; ++row)
+            EXPECT_EQ(row_text(s, row), "") << i << " row " << row;
         EXPECT_EQ(s.cursor_column, 1);
         EXPECT_EQ(s.cursor_row, 2);
     }
@@ -208,7 +211,8 @@ TEST_F(DayScreen, TheGlobalIdeaOutlivesTheBlankingOfTheMessageLine) {
     const RoutineRun run = day(keys("x wn"));
     const std::string message = "1 RFE was thrown away. You've developed a new very cool feature!";
     EXPECT_EQ(row_text(run.waits.at(1), 20), std::string(14, ' ') + message);
-    EXPECT_EQ(row_text(run.waits.at(2), 20), std::string(14, ' ') + "1 RFE" + std::string(58, ' ') + "!");
+    EXPECT_EQ(row_text(run.waits.at(2), 20),
+              std::string(14, ' ') + "1 RFE" + std::string(58, ' ') + "!");
 }
 
 }  // namespace

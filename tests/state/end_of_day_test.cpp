@@ -120,7 +120,8 @@ TEST_F(EndOfDay, TrimsOfTheKnownBugReports) {
     game.actual_major_bugs = 4;
     DrawsByRange draws({9, 9}, {});
     night();
-    EXPECT_EQ(game.known_reports[ReportKind::MajorBug], 4) << "the major counts trim the major list";
+    EXPECT_EQ(game.known_reports[ReportKind::MajorBug], 4)
+        << "the major counts trim the major list";
     EXPECT_EQ(game.known_reports[ReportKind::MinorBug], 20);
 }
 
@@ -240,9 +241,11 @@ TEST_F(EndOfDay, GrowthByRatingAndPolicy) {
         ScopedRandom draws(script);
         night();
         EXPECT_TRUE(draws->all_used()) << k.rating << (k.welcome ? " welcome" : " strict");
-        const ReportKind order[] = {ReportKind::MinorBug, ReportKind::MajorBug, ReportKind::MinorRfe,
-                                    ReportKind::MajorRfe, ReportKind::GlobalRfe};
-        for (int i = 0; i < 5; ++i) EXPECT_EQ(game.new_reports[order[i]], most[i]) << k.rating << " " << i;
+        const ReportKind order[] = {ReportKind::MinorBug, ReportKind::MajorBug,
+                                    ReportKind::MinorRfe, ReportKind::MajorRfe,
+                                    ReportKind::GlobalRfe};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(game.new_reports[order[i]], most[i]) << k.rating << " " << i;
     }
 }
 
@@ -319,7 +322,8 @@ TEST_F(EndOfDay, DaysWithoutMinutesPassAtOnceEachWithItsScreen) {
         EXPECT_EQ(text_at(s, 1, 2, 44), busy[i] ? "You are too busy today..." + std::string(19, ' ')
                                                 : std::string(44, ' '))
             << i;
-        EXPECT_EQ(panel_row(s, 2), i < 6 ? "0 hours 0 minutes left" : "0 hours 45 minutes left") << i;
+        EXPECT_EQ(panel_row(s, 2), i < 6 ? "0 hours 0 minutes left" : "0 hours 45 minutes left")
+            << i;
         EXPECT_EQ(panel_row(s, 5), std::string("Current date: ") + dates[i]) << i;
     }
     EXPECT_EQ(game.days_played, 8);

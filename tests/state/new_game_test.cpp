@@ -31,7 +31,8 @@ TEST_F(NewGame, TheColourQuestionRepeatsOnEveryOtherKey) {
     for (std::size_t i = 0; i < 7; ++i) {
         const Screen& s = run.waits[i];
         EXPECT_EQ(row_text(s, 1), kQuestion) << "wait " << i;
-        for (int row = 2; row <= kRows; ++row) EXPECT_EQ(row_text(s, row), "") << i << " row " << row;
+        for (int row = 2; row <= kRows; ++row)
+            EXPECT_EQ(row_text(s, row), "") << i << " row " << row;
         EXPECT_EQ(s.cursor_column, 1);
         EXPECT_EQ(s.cursor_row, 2);
         EXPECT_EQ(s.at(1, 1).color, kDefaultColor) << "asked before any colour is chosen";
@@ -121,7 +122,8 @@ TEST_F(NewGame, StartingValues) {
         EXPECT_EQ(g.false_reports[kind], 0);
         EXPECT_EQ(g.progress[kind], 0);
     }
-    EXPECT_EQ(g.found_minor_bugs + g.found_major_bugs + g.total_fixed_minor + g.total_fixed_major, 0);
+    EXPECT_EQ(g.found_minor_bugs + g.found_major_bugs + g.total_fixed_minor + g.total_fixed_major,
+              0);
 }
 
 TEST_F(NewGame, NoBugsAtAllWhenBothDrawsAreZero) {

@@ -104,7 +104,8 @@ TEST_F(Panels, WithoutDebugRowsSevenToNineAreLeftAlone) {
         write_text(std::string(80, '#'));
     }
     draw_status_panel();
-    for (int row = 6; row <= 10; ++row) EXPECT_EQ(row_text(console().screen(), row), std::string(80, '#'));
+    for (int row = 6; row <= 10; ++row)
+        EXPECT_EQ(row_text(console().screen(), row), std::string(80, '#'));
 }
 
 TEST_F(Panels, APanelLineOverALongerOldTextLeavesItsTail) {

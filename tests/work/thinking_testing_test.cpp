@@ -48,9 +48,11 @@ TEST_F(Thinking, TheDrawChoosesTheKind) {
         EXPECT_EQ(game.known_reports[ReportKind::GlobalRfe], k.global) << k.r;
         EXPECT_EQ(game.minutes_left, 90) << k.r;
         const std::string expected =
-            k.column == 0 ? "" : std::string(static_cast<std::size_t>(k.column - 1), ' ') + k.message;
+            k.column == 0 ? ""
+                          : std::string(static_cast<std::size_t>(k.column - 1), ' ') + k.message;
         EXPECT_EQ(row_text(run.waits[0], 20), expected) << k.r;
-        for (ReportKind kind : kAllKinds) EXPECT_EQ(game.false_reports[kind], 0) << "always genuine";
+        for (ReportKind kind : kAllKinds)
+            EXPECT_EQ(game.false_reports[kind], 0) << "always genuine";
     }
 }
 
