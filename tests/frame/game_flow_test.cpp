@@ -16,11 +16,6 @@ namespace {
 
 const char* const kQuestion = "Are you sure want to quit? Y/N";
 
-std::vector<KeyEvent> operator+(std::vector<KeyEvent> a, const std::vector<KeyEvent>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 bool is_night(const Screen& s) { return row_text(s, 1).rfind("The day is over.", 0) == 0; }
 bool is_main_menu(const Screen& s) {
     return text_at(s, 3, 5, 7) == "Program" && marker_row(s) != 0;
@@ -146,9 +141,7 @@ TEST(WholeGame, FourHundredNightsOfThinkingAndTestingThenQuitting) {
 }
 
 TEST(WholeGame, QuitQuestionAnswers) {
-    const GameRun run = play(3, 0,
-                             keys("c ") + keys("wYN") + std::vector{KeyEvent::key(13)} +
-                                 keys("xn") + keys("wy  "));
+    const GameRun run = play(3, 0, keys("c wYN\rxnwy  "));
     EXPECT_EQ(run.end.status, 0);
     ASSERT_EQ(run.waits.size(), 12u);
     for (std::size_t i = 3; i <= 7; ++i) EXPECT_EQ(row_text(run.waits[i], 1), kQuestion) << i;
@@ -195,7 +188,7 @@ TEST(WholeGame, AnInterruptEndsTheGameWith255) {
 }
 
 TEST(WholeGame, ASeedAndKeysReplayTheSameGame) {
-    const auto script = keys("c 22xx x x x x x x x x x x x x x x x x x x x x x x x x x x x x wy  ");
+    const auto script = keys("c 22" + std::string(60, 'x'));
     const GameRun first = play(77, 1, script);
     const GameRun other = play(78, 1, script);
     const GameRun again = play(77, 1, script);
@@ -205,6 +198,7 @@ TEST(WholeGame, ASeedAndKeysReplayTheSameGame) {
                                                   << screen_text(again.waits[i]);
     }
     EXPECT_EQ(first.final_screen, again.final_screen);
+    EXPECT_EQ(first.end.status, again.end.status);
     EXPECT_NE(text_at(first.waits.at(2), 45, 7, 30), text_at(other.waits.at(2), 45, 7, 30))
         << "another seed, other bugs";
 }
@@ -212,7 +206,7 @@ TEST(WholeGame, ASeedAndKeysReplayTheSameGame) {
 TEST(RunGame, ANightThatTakesTheRatingToZeroEndsTheLoop) {
     start_new_game(12, 5);
     game.rating = 10;
-    game.fan_loyalty = -1000;
+    game.fan_loyalty = -1000;  // no game gets here; it takes the rating to 0 in one night
     game.minutes_left = 20;
     game.last_main_action = 1;
     ScopedRandom draws({{200, 51}, {10, 0},                      // the day's idle thought
