@@ -68,13 +68,15 @@ std::string hex(unsigned char byte) {
 
 std::string zolm_binary() { return ZOLM_BINARY; }
 
-TmuxPane::TmuxPane(const std::string& script, const std::string& debug_bytes) {
+TmuxPane::TmuxPane(const std::string& script, const std::string& debug_bytes,
+                   const std::vector<std::pair<std::string, std::string>>& files) {
     char pattern[] = "/tmp/zolm-e2e-XXXXXX";
     if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
     dir_ = pattern;
     static std::atomic<int> count{0};
     socket_ = "zolm-e2e-" + std::to_string(getpid()) + "-" + std::to_string(count++);
     write_file("debug", debug_bytes);
+    for (const auto& [name, bytes] : files) write_file(name, bytes);
     // The game as the scripts start it: it leaves its pid behind.
     write_file("zolm", "echo $$ > pid\nexec '" + zolm_binary() + "' \"$@\"\n");
     std::filesystem::permissions(dir_ + "/zolm", std::filesystem::perms::owner_all);
@@ -170,6 +172,15 @@ bool TmuxPane::eventually(const std::function<bool()>& done, std::chrono::millis
 
 bool TmuxPane::shows(const std::string& needle, std::chrono::milliseconds timeout) {
     return eventually([&] { return text().find(needle) != std::string::npos; }, timeout);
+}
+
+std::string TmuxPane::wait_for_screen(const ExpectedScreen& expected, bool check_cursor) {
+    std::string diff;
+    eventually([&] {
+        diff = compare_screen(capture(), expected, check_cursor);
+        return diff.empty();
+    });
+    return diff;
 }
 
 int TmuxPane::game_pid() {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "frame/screen.hpp"
 #include "support/transcript.hpp"
@@ -20,8 +22,10 @@ std::string zolm_binary();
 
 class TmuxPane {
 public:
-    // Runs `script` (sh) in the scratch directory, in an 80x25 pane.
-    explicit TmuxPane(const std::string& script, const std::string& debug_bytes = "0\n");
+    // Runs `script` (sh) in the scratch directory, in an 80x25 pane, once the
+    // "debug" file and `files` (name, bytes) are there.
+    explicit TmuxPane(const std::string& script, const std::string& debug_bytes = "0\n",
+                      const std::vector<std::pair<std::string, std::string>>& files = {});
     ~TmuxPane();
     TmuxPane(const TmuxPane&) = delete;
     TmuxPane& operator=(const TmuxPane&) = delete;
@@ -42,6 +46,8 @@ public:
     // Polls `done` until it holds; false after `timeout`.
     static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s);
     bool shows(const std::string& needle, std::chrono::milliseconds timeout = 15s);
+    // Polls until the pane shows `expected`: "" then, or the last difference.
+    std::string wait_for_screen(const ExpectedScreen& expected, bool check_cursor = true);
     // The pid of the game: the script starts it as `$ZOLM`, which records it.
     int game_pid();
     // Waits for the script to write the game's exit status; -1 after the timeout.

@@ -16,16 +16,12 @@ TEST_P(TranscriptInTerminal, EveryWaitShowsOnTheTerminal) {
     const Transcript t = load_transcript(std::string(ZOLM_TEST_DATA) + "/" + GetParam());
     ASSERT_TRUE(t.debug_bytes.has_value());
     TmuxPane pane("ulimit -c 0\nstty -g > before\n./zolm --seed " + std::to_string(t.seed) +
-                      "\necho $? > status\nstty -g > after\nprintf DONE\n",
+                      "\ns=$?\nstty -g > after\necho $s > status\nprintf DONE\n",
                   *t.debug_bytes);
 
     for (std::size_t i = 0; i < t.keys.size(); ++i) {
-        std::string diff;
-        const bool shown = TmuxPane::eventually([&] {
-            diff = compare_screen(pane.capture(), t.waits[i]);
-            return diff.empty();
-        });
-        ASSERT_TRUE(shown) << "at wait " << i + 1 << " (key " << t.keys[i].name << ")\n" << diff;
+        ASSERT_EQ(pane.wait_for_screen(t.waits[i]), "")
+            << "at wait " << i + 1 << " (key " << t.keys[i].name << ")";
         pane.send_bytes(t.keys[i].bytes);
     }
 
