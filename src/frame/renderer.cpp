@@ -34,13 +34,14 @@ std::vector<std::string> notice_lines(int columns, int rows) {
     return lines;
 }
 
-}  // namespace
-
+// SGR foreground code of a colour number; kDefaultColor is 39.
 int sgr_code(std::uint8_t color) {
     static constexpr std::array<int, 16> kCodes = {30, 34, 32, 36, 31, 35, 33, 37,
                                                    90, 94, 92, 96, 91, 95, 93, 97};
     return color < 16 ? kCodes[color] : 39;
 }
+
+}  // namespace
 
 void Renderer::set_rows(int rows) {
     if (rows != rows_) valid_ = false;

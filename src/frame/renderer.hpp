@@ -42,7 +42,4 @@ private:
     std::uint8_t color_ = kDefaultColor;
 };
 
-// SGR foreground code of a colour number; kDefaultColor is 39.
-int sgr_code(std::uint8_t color);
-
 }  // namespace zolm

@@ -119,9 +119,9 @@ void TerminalBackend::resumed() {
 void TerminalBackend::present(const Screen& screen) {
     if (!size_known_) {
         winsize size{};
-        const bool asked = ioctl(kOut, TIOCGWINSZ, &size) == 0 || ioctl(kIn, TIOCGWINSZ, &size) == 0;
-        // Not a terminal (or one that does not know): take it as the game's size.
-        const bool known = asked && size.ws_col > 0 && size.ws_row > 0;
+        // The picture goes to stdout: a file, or a terminal that does not know its
+        // size, is taken to be the game's size.
+        const bool known = ioctl(kOut, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
         columns_ = known ? size.ws_col : kColumns;
         rows_ = known ? size.ws_row : kRows;
         too_small_ = columns_ < kColumns || rows_ < kRows - 1;

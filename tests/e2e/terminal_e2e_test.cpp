@@ -127,6 +127,17 @@ TEST(Terminal, SuspendAndResumeInAJobControlShell) {
     EXPECT_EQ(pane.file("after"), pane.file("before"));
 }
 
+TEST(Terminal, KeysTypedBeforeTheStartAreKept) {
+    TmuxPane pane("while [ ! -e go ]; do sleep 0.01; done\n" + kScript);
+    pane.send_bytes("cx");
+    ASSERT_TRUE(pane.shows("cx"));  // echoed by the terminal: typed before the game runs
+    pane.write_file("go", "");
+    ASSERT_TRUE(shows_screen(pane, model_after("cx")));
+    pane.send_bytes("wyxx");
+    EXPECT_EQ(pane.exit_status(), 0);
+    expect_terminal_restored(pane);
+}
+
 TEST(Terminal, ContinueAfterStopRedrawsEverything) {
     TmuxPane pane(kScript);
     reach_day_screen(pane);
