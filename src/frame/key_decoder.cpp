@@ -165,7 +165,8 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<Input>& out) {
         case State::LinuxFunction:
             state_ = State::Ground;
             if (byte >= 'A' && byte <= 'E') {
-                out.push_back(Input::of(KeyEvent::extended(static_cast<std::uint8_t>(59 + byte - 'A'))));
+                const auto scan = static_cast<std::uint8_t>(59 + byte - 'A');  // F1..F5
+                out.push_back(Input::of(KeyEvent::extended(scan)));
             } else {
                 unknown(out);
             }
@@ -179,8 +180,11 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<Input>& out) {
             [[fallthrough]];
         default:
             if (byte < 0x40) {
-                if (parameters_.size() < kMaxParameters) parameters_.push_back(static_cast<char>(byte));
-                else overlong_ = true;
+                if (parameters_.size() < kMaxParameters) {
+                    parameters_.push_back(static_cast<char>(byte));
+                } else {
+                    overlong_ = true;
+                }
                 return;
             }
             break;

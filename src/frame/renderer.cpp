@@ -21,10 +21,11 @@ bool bright(std::uint8_t color) { return color >= 8 && color < 16; }
 std::vector<std::string> notice_lines(int columns, int rows) {
     std::istringstream words("Please make the window at least 80x25.");
     std::vector<std::string> lines;
+    const std::size_t width = static_cast<std::size_t>(columns);
     std::string word;
     while (words >> word) {
-        word = word.substr(0, static_cast<std::size_t>(columns));
-        if (!lines.empty() && lines.back().size() + 1 + word.size() <= static_cast<std::size_t>(columns)) {
+        word = word.substr(0, width);
+        if (!lines.empty() && lines.back().size() + 1 + word.size() <= width) {
             lines.back() += " " + word;
         } else {
             if (static_cast<int>(lines.size()) == rows) break;

@@ -121,7 +121,8 @@ void TerminalBackend::present(const Screen& screen) {
         winsize size{};
         // The picture goes to stdout: a file, or a terminal that does not know its
         // size, is taken to be the game's size.
-        const bool known = ioctl(kOut, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+        const bool known =
+            ioctl(kOut, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
         columns_ = known ? size.ws_col : kColumns;
         rows_ = known ? size.ws_row : kRows;
         too_small_ = columns_ < kColumns || rows_ < kRows - 1;

@@ -10,7 +10,8 @@ namespace {
 Screen busy_screen() {
     Screen screen;
     for (std::size_t i = 0; i < screen.cells.size(); ++i)
-        screen.cells[i] = Cell{static_cast<char>('!' + i % 90), static_cast<std::uint8_t>(i / 6 % 16)};
+        screen.cells[i] =
+            Cell{static_cast<char>('!' + i % 90), static_cast<std::uint8_t>(i / 6 % 16)};
     return screen;
 }
 

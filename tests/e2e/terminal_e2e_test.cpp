@@ -36,7 +36,8 @@ void reach_day_screen(TmuxPane& pane) {
 }
 
 const std::string kScript =
-    "ulimit -c 0\nstty -g > before\n./zolm --seed 3\ns=$?\nstty -g > after\necho $s > status\nprintf DONE\n";
+    "ulimit -c 0\nstty -g > before\n./zolm --seed 3\n"
+    "s=$?\nstty -g > after\necho $s > status\nprintf DONE\n";
 
 // After the game: the modes as before, the colour reset, the cursor visible.
 void expect_terminal_restored(TmuxPane& pane) {
@@ -214,7 +215,8 @@ protected:
 };
 
 TEST_F(PipedKeys, PlayTheSameGameOnTheTerminal) {
-    TmuxPane pane("stty -g > before\n./zolm --seed 3 < keys\ns=$?\nstty -g > after\necho $s > status\n",
+    TmuxPane pane("stty -g > before\n./zolm --seed 3 < keys\n"
+                  "s=$?\nstty -g > after\necho $s > status\n",
                   *game.debug_bytes, {{"keys", key_bytes()}});
     EXPECT_EQ(pane.exit_status(), game.exit_status);
     EXPECT_EQ(pane.wait_for_screen(game.final_screen, false), "");

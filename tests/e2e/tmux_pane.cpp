@@ -48,13 +48,15 @@ void apply_sgr(const std::string& parameters, std::uint8_t& color) {
     static constexpr int kPalette[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     std::vector<int> codes;
     std::stringstream in(parameters);
-    for (std::string part; std::getline(in, part, ';');) codes.push_back(part.empty() ? 0 : std::stoi(part));
+    for (std::string part; std::getline(in, part, ';');)
+        codes.push_back(part.empty() ? 0 : std::stoi(part));
     if (codes.empty()) codes.push_back(0);
     for (std::size_t i = 0; i < codes.size(); ++i) {
         const int code = codes[i];
         if (code == 0 || code == 39) color = kDefaultColor;
         else if (code >= 30 && code <= 37) color = static_cast<std::uint8_t>(kPalette[code - 30]);
-        else if (code >= 90 && code <= 97) color = static_cast<std::uint8_t>(kPalette[code - 90] + 8);
+        else if (code >= 90 && code <= 97)
+            color = static_cast<std::uint8_t>(kPalette[code - 90] + 8);
         else if (code == 38 || code == 48) i += (i + 1 < codes.size() && codes[i + 1] == 5) ? 2 : 4;
     }
 }

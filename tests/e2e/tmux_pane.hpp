@@ -44,7 +44,8 @@ public:
     std::string text();  // all the pane's lines, trailing blanks cut
 
     // Polls `done` until it holds; false after `timeout`.
-    static bool eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 15s);
+    static bool eventually(const std::function<bool()>& done,
+                           std::chrono::milliseconds timeout = 15s);
     bool shows(const std::string& needle, std::chrono::milliseconds timeout = 15s);
     // Polls until the pane shows `expected`: "" then, or the last difference.
     std::string wait_for_screen(const ExpectedScreen& expected, bool check_cursor = true);

@@ -28,9 +28,10 @@ TEST_P(TranscriptInTerminal, EveryWaitShowsOnTheTerminal) {
     EXPECT_EQ(pane.exit_status(), t.exit_status);
     ASSERT_TRUE(pane.shows("DONE"));
     int below = 1;  // the shell goes on under the last line of the picture
-    for (int row = 1; row < kRows; ++row)
-        if (t.final_screen.text[static_cast<std::size_t>(row - 1)].find_first_not_of(' ') != std::string::npos)
-            below = row + 1;
+    for (int row = 1; row < kRows; ++row) {
+        const std::string& text = t.final_screen.text[static_cast<std::size_t>(row - 1)];
+        if (text.find_first_not_of(' ') != std::string::npos) below = row + 1;
+    }
     ExpectedScreen picture = t.final_screen;
     picture.color[static_cast<std::size_t>(below - 1)] = std::string(kColumns, '?');
     bool cursor_visible = false;

@@ -20,8 +20,10 @@ std::string describe(const std::vector<Input>& inputs) {
         } else if (input.type == Input::Type::Suspend) {
             text += "SUSP";
         } else {
-            for (int i = 0; i < input.key.count; ++i)
-                text += (i > 0 ? "," : "") + std::to_string(input.key.codes[static_cast<std::size_t>(i)]);
+            for (int i = 0; i < input.key.count; ++i) {
+                const int code = input.key.codes[static_cast<std::size_t>(i)];
+                text += (i > 0 ? "," : "") + std::to_string(code);
+            }
         }
     }
     return text;
@@ -101,7 +103,8 @@ TEST_P(KeyDecoderTable, WholeSplitAndByteByByte) {
     const Row& row = GetParam();
     EXPECT_EQ(decode({row.bytes}, row.needs_wait), row.keys) << "fed whole";
     for (std::size_t cut = 1; cut < row.bytes.size(); ++cut) {
-        EXPECT_EQ(decode({row.bytes.substr(0, cut), row.bytes.substr(cut)}, row.needs_wait), row.keys)
+        const std::vector<std::string> halves = {row.bytes.substr(0, cut), row.bytes.substr(cut)};
+        EXPECT_EQ(decode(halves, row.needs_wait), row.keys)
             << "split after byte " << cut;
     }
     std::vector<std::string> bytes;

@@ -62,7 +62,8 @@ TEST(Renderer, RandomScreensComeBack) {
         Screen screen;
         for (int i = 0; i < 300; ++i) {
             // Mostly small changes, now and then a screenful.
-            screen = random_screen(random, screen, i % 25 == 0 ? 4000 : static_cast<int>(random() % 40));
+            const int changes = i % 25 == 0 ? 4000 : static_cast<int>(random() % 40);
+            screen = random_screen(random, screen, changes);
             screens.push_back(screen);
         }
         SCOPED_TRACE("terminal rows " + std::to_string(rows));
@@ -106,7 +107,8 @@ TEST(Renderer, UnchangedScreenWritesNothing) {
 
 TEST(Renderer, MovingTheMenuMarkerWritesTwoCellsAndACursorMove) {
     // Colour question, introduction, then Down on the first day's main menu.
-    const GameRun run = play(3, 0, {KeyEvent::key('g'), KeyEvent::key('x'), KeyEvent::extended(80)});
+    const GameRun run =
+        play(3, 0, {KeyEvent::key('g'), KeyEvent::key('x'), KeyEvent::extended(80)});
     ASSERT_EQ(run.waits.size(), 4u);
     Renderer renderer;
     VtScreen terminal;

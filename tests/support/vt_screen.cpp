@@ -91,7 +91,8 @@ void VtScreen::line_feed() {
 }
 
 void VtScreen::control_sequence(const std::string& parameters, char final_byte) {
-    if (final_byte == 'H' && parameters.find_first_not_of("0123456789;") == std::string::npos) {
+    const bool numeric = parameters.find_first_not_of("0123456789;") == std::string::npos;
+    if (final_byte == 'H' && numeric) {
         const std::vector<int> n = numbers(parameters);
         const int row = std::max(n[0], 1);
         const int column = n.size() > 1 ? std::max(n[1], 1) : 1;
@@ -103,7 +104,7 @@ void VtScreen::control_sequence(const std::string& parameters, char final_byte) 
         column_ = column;
     } else if (final_byte == 'J' && parameters == "2") {
         std::fill(cells_.begin(), cells_.end(), Cell{});
-    } else if (final_byte == 'm' && parameters.find_first_not_of("0123456789;") == std::string::npos) {
+    } else if (final_byte == 'm' && numeric) {
         select_graphic(parameters);
     } else if ((final_byte == 'h' || final_byte == 'l') && parameters == "?7") {
         autowrap_ = final_byte == 'h';
