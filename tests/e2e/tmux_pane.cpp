@@ -1,6 +1,5 @@
 #include "e2e/tmux_pane.hpp"
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,8 +74,7 @@ TmuxPane::TmuxPane(const std::string& script, const std::string& debug_bytes,
     char pattern[] = "/tmp/zolm-e2e-XXXXXX";
     if (mkdtemp(pattern) == nullptr) throw std::runtime_error("mkdtemp");
     dir_ = pattern;
-    static std::atomic<int> count{0};
-    socket_ = "zolm-e2e-" + std::to_string(getpid()) + "-" + std::to_string(count++);
+    socket_ = dir_ + "/tmux.socket";  // the server of this pane alone, gone with the directory
     write_file("debug", debug_bytes);
     for (const auto& [name, bytes] : files) write_file(name, bytes);
     // The game as the scripts start it: it leaves its pid behind.
@@ -94,7 +92,7 @@ TmuxPane::~TmuxPane() {
 }
 
 std::string TmuxPane::tmux(std::initializer_list<std::string> args) {
-    std::vector<std::string> argv = {"tmux", "-L", socket_};
+    std::vector<std::string> argv = {"tmux", "-S", socket_};
     argv.insert(argv.end(), args);
     return run(argv, dir_ + "/tmux.out");
 }
@@ -111,7 +109,7 @@ void TmuxPane::write_file(const std::string& name, const std::string& bytes) con
 }
 
 void TmuxPane::send_bytes(std::string_view bytes) {
-    std::vector<std::string> argv = {"tmux", "-L", socket_, "send-keys", "-H"};
+    std::vector<std::string> argv = {"tmux", "-S", socket_, "send-keys", "-H"};
     for (char ch : bytes) argv.push_back(hex(static_cast<unsigned char>(ch)));
     run(argv, dir_ + "/tmux.out");
 }
