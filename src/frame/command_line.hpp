@@ -8,6 +8,8 @@ namespace zolm {
 struct CommandLine {
     enum class Action { Play, Help, Version, UsageError } action = Action::Play;
     std::optional<std::uint64_t> seed;
+    std::optional<std::string> record_path;  // --record FILE: write the keys typed to FILE
+    std::optional<std::string> replay_path;  // --replay FILE: play FILE's game again
     std::string error;  // for UsageError: what was wrong
 };
 

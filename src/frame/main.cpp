@@ -4,8 +4,7 @@
 #include <iostream>
 
 #include "frame/command_line.hpp"
-#include "frame/debug_file.hpp"
-#include "frame/game_flow.hpp"
+#include "frame/game_start.hpp"
 #include "frame/terminal.hpp"
 
 namespace {
@@ -31,18 +30,17 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Play: break;
     }
 
-    // The "debug" file is read before the terminal is touched: its error is a plain line.
-    const DebugFileResult debug = read_debug_file("debug");
-    if (debug.error != 0) {
-        std::cout << runtime_error_line(debug) << '\n' << std::flush;
-        return debug.error;
-    }
+    auto prepared = prepare_game(command, "debug", clock_seed(), std::cout, std::cerr);
+    if (const int* status = std::get_if<int>(&prepared)) return *status;
+    GameStart& start = std::get<GameStart>(prepared);
 
     ProgramEnd end;
     {
         TerminalBackend terminal;
-        end = play_game(terminal, command.seed.value_or(clock_seed()), debug.value);
+        end = play_prepared(terminal, start);
     }  // the terminal is restored here
+    if (start.record && !start.record->error().empty())
+        std::cerr << "zolm: " << start.record->error() << " (the record stops there)\n";
     if (end.signal != 0) {
         std::signal(end.signal, SIG_DFL);
         std::raise(end.signal);

@@ -1,4 +1,5 @@
-// The command line: a seed, help and version, everything else a usage error.
+// The command line: a seed, record and replay files, help and version, everything else a
+// usage error.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -63,6 +64,53 @@ TEST(CommandLine, Table) {
 TEST(CommandLine, UsageErrorNamesTheArgument) {
     EXPECT_NE(parse({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
     EXPECT_NE(parse({"--seed", "7x"}).error.find("7x"), std::string::npos);
+}
+
+TEST(CommandLine, RecordAndReplayFiles) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<std::string> record, replay;
+        std::string error_part;  // empty: the game is played
+    };
+    const Case cases[] = {
+        {{"--record", "game.rec"}, "game.rec", std::nullopt, ""},
+        {{"--record=game.rec", "--seed", "3"}, "game.rec", std::nullopt, ""},
+        {{"--replay", "old.rec", "--record", "new.rec"}, "new.rec", "old.rec", ""},
+        {{"--replay", "--seed"}, std::nullopt, "--seed", ""},  // a file may have any name
+        {{"--record"}, std::nullopt, std::nullopt, "'--record' needs a file name"},
+        {{"--replay="}, std::nullopt, std::nullopt, "'--replay' needs a file name"},
+        {{"--seed", "1", "--replay", "a.rec"}, std::nullopt, std::nullopt, "together"},
+        {{"--replay", "a.rec", "--seed=1"}, std::nullopt, std::nullopt, "together"},
+        {{"--records", "a"}, std::nullopt, std::nullopt, "unknown argument '--records'"},
+    };
+    for (const Case& k : cases) {
+        std::string shown;
+        for (const char* a : k.args) shown += std::string("[") + a + "]";
+        const CommandLine c = parse(k.args);
+        if (!k.error_part.empty()) {
+            EXPECT_EQ(c.action, Action::UsageError) << shown;
+            EXPECT_NE(c.error.find(k.error_part), std::string::npos) << shown << ": " << c.error;
+            continue;
+        }
+        EXPECT_EQ(c.action, Action::Play) << shown << ": " << c.error;
+        EXPECT_EQ(c.record_path, k.record) << shown;
+        EXPECT_EQ(c.replay_path, k.replay) << shown;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionInTheUsualForm) {
+    EXPECT_EQ(version_text(), "zolm " ZOLM_VERSION "\n");
+    const std::string help = help_text();
+    EXPECT_EQ(help.rfind("Usage: zolm [OPTION]...\n", 0), 0U);
+    for (const char* option : {"--seed N", "--record FILE", "--replay FILE", "--help", "--version"})
+        EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    // Every line fits a terminal of 80 columns.
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        EXPECT_LE(end - start, 79U) << help.substr(start, end - start);
+        start = end + 1;
+    }
 }
 
 }  // namespace
