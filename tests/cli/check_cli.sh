@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The real zolm binary from the outside: help, usage errors, and games recorded
+# and replayed with piped keys, compared byte for byte.
+#
+#   tests/cli/check_cli.sh PATH_TO_ZOLM
+set -uo pipefail
+
+zolm=$(cd "$(dirname "${1:?usage: check_cli.sh PATH_TO_ZOLM}")" && pwd)/$(basename "$1")
+scratch=$(mktemp -d)
+trap 'kill -9 ${game_pid:-} 2>/dev/null; rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() { [[ $2 == "$3" ]] || fail "$1: expected '$2', got '$3'"; }
+
+# play NAME KEYS ARGS...: the game with KEYS piped in; NAME.out, NAME.err, NAME.status
+play() {
+    local name=$1 keys=$2
+    shift 2
+    printf "$keys" | "$zolm" "$@" >"$name.out" 2>"$name.err"
+    echo $? >"$name.status"
+}
+status() { cat "$1.status"; }
+
+# Help and version need no "debug" file.
+play help '' --help
+check "--help status" 0 "$(status help)"
+check "--help first line" "Usage: zolm [OPTION]..." "$(head -1 help.out)"
+play version '' --version
+check "--version" "0 zolm" "$(status version) $(cut -d' ' -f1 version.out)"
+
+play usage '' --seed 7 --bogus
+check "usage error status" 64 "$(status usage)"
+check "usage error stdout" "" "$(cat usage.out)"
+check "usage error" "zolm: unknown argument '--bogus'" "$(head -1 usage.err)"
+
+echo 0 >debug
+# Green text, the introduction, quit at once: the summary and the credits.
+quit_keys='gxwyxx'
+play direct "$quit_keys" --seed 7 --record whole.rec
+check "recorded game status" 0 "$(status direct)"
+check "record" "zolm-record 1
+seed 7
+debug 0
+key 103
+key 120
+key 119
+key 121
+key 120
+key 120" "$(cat whole.rec)"
+
+# A replay needs no "debug" file: it brings its own number.
+rm debug
+play replay '' --replay whole.rec
+check "replay status" 0 "$(status replay)"
+cmp -s direct.out replay.out || fail "the replay drew other bytes than the game"
+
+# Interrupted by the end of the input, then taken up again and recorded whole.
+echo 0 >debug
+play first 'gxw' --seed 7 --record first.rec
+check "interrupted game status" 255 "$(status first)"
+check "interrupted record" 3 "$(grep -c '^key' first.rec)"
+play resumed 'yxx' --replay first.rec --record again.rec
+check "resumed game status" 0 "$(status resumed)"
+cmp -s direct.out resumed.out || fail "the resumed game drew other bytes than the game"
+cmp -s whole.rec again.rec || fail "the resumed game's record differs from the whole game's"
+
+# Record files that cannot be used stop the game before anything is drawn.
+printf 'zolm-record 1\nseed 7\ndebug 0\nkey 10' >cut.rec
+mkdir folder.rec
+for args in "--seed 7 --record no/such/folder.rec" "--seed 7 --record folder.rec" \
+    "--replay missing.rec" "--replay debug" "--replay cut.rec" "--replay folder.rec"; do
+    # shellcheck disable=SC2086
+    play bad 'gx' $args
+    check "status for $args" 64 "$(status bad)"
+    check "stdout for $args" "" "$(cat bad.out)"
+    check "error lines for $args" 1 "$(wc -l <bad.err)"
+    grep -q "^zolm: .*record file '" bad.err || fail "error for $args: $(cat bad.err)"
+done
+
+# Keys reach the file as they are typed: a killed game keeps them.
+mkfifo keys.fifo
+"$zolm" --seed 7 --record killed.rec <keys.fifo >killed.out 2>&1 &
+game_pid=$!
+exec 3>keys.fifo
+printf 'gx' >&3
+for _ in $(seq 50); do
+    [[ $(grep -c '^key' killed.rec 2>/dev/null) == 2 ]] && break
+    sleep 0.1
+done
+check "keys in the record while the game runs" 2 "$(grep -c '^key' killed.rec)"
+kill -9 "$game_pid"
+wait "$game_pid" 2>/dev/null
+exec 3>&-
+play after_kill 'wyxx' --replay killed.rec
+check "a killed game's record replays" 0 "$(status after_kill)"
+
+if ((failures > 0)); then
+    echo "$failures command-line check(s) failed"
+    exit 1
+fi
+echo "command-line checks passed"
