@@ -64,6 +64,9 @@ play resumed 'yxx' --replay first.rec --record again.rec
 check "resumed game status" 0 "$(status resumed)"
 cmp -s direct.out resumed.out || fail "the resumed game drew other bytes than the game"
 cmp -s whole.rec again.rec || fail "the resumed game's record differs from the whole game's"
+# The same file may be replayed and recorded: it is read whole before it is written.
+play same 'yxx' --replay first.rec --record first.rec
+cmp -s whole.rec first.rec || fail "a record replayed into itself is not the whole game"
 
 # Record files that cannot be used stop the game before anything is drawn.
 printf 'zolm-record 1\nseed 7\ndebug 0\nkey 10' >cut.rec
