@@ -1,6 +1,7 @@
 # Where `cmake --install` puts the game and its manual, and the Debian package
 # that CPack builds from the same layout.
 include(GNUInstallDirs)
+install(TARGETS zolm RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # Debian installs manuals compressed; gzip -n keeps the package reproducible.
 configure_file(${PROJECT_SOURCE_DIR}/doc/zolm.6.in ${PROJECT_BINARY_DIR}/zolm.6 @ONLY)
