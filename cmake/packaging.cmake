@@ -18,7 +18,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zolm)
 set(CPACK_PACKAGE_VENDOR "Zarvotek Software Works")
 set(CPACK_PACKAGE_CONTACT "Zarvotek Software Works <zarvotek@zolm.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "text-mode game: the working life of a roguelike's programmer")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+  "text-mode game: the working life of a roguelike's programmer")
 set(CPACK_PACKAGE_DESCRIPTION [[
 You are the programmer of ZOLM, a roguelike game with a following. Each game
 day brings a few working hours: implement the features that the players ask
