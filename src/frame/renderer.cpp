@@ -9,14 +9,15 @@ namespace zolm {
 
 namespace {
 
-const char* const kClear = "\x1b[0m\x1b[H\x1b[2J";
+const char* const kClear = "\x1b[m\x1b[H\x1b[2J";
 const char* const kHideCursor = "\x1b[?25l";
 const char* const kShowCursor = "\x1b[?25h";
-// Without autowrap a character in the last column of the last row cannot scroll.
+// Without autowrap a character in the last column cannot scroll, and the
+// cursor stays on it.
 const char* const kWrapOff = "\x1b[?7l";
 const char* const kWrapOn = "\x1b[?7h";
-
-bool bright(std::uint8_t color) { return color >= 8 && color < 16; }
+// Only a big update is worth hiding the cursor for while it runs about.
+constexpr std::size_t kBigUpdate = 3 * kColumns;
 
 std::vector<std::string> notice_lines(int columns, int rows) {
     std::istringstream words("Please make the window at least 80x25.");
@@ -35,11 +36,211 @@ std::vector<std::string> notice_lines(int columns, int rows) {
     return lines;
 }
 
-// SGR foreground code of a colour number; kDefaultColor is 39.
-int sgr_code(std::uint8_t color) {
-    static constexpr std::array<int, 16> kCodes = {30, 34, 32, 36, 31, 35, 33, 37,
-                                                   90, 94, 92, 96, 91, 95, 93, 97};
-    return color < 16 ? kCodes[color] : 39;
+// A blank looks the same in every colour: the background is never set.
+bool looks_same(const Cell& a, const Cell& b) {
+    return a.ch == b.ch && (a.ch == ' ' || a.color == b.color);
+}
+
+// One row of the picture against what the terminal shows of it.
+struct RowView {
+    const Cell* want;
+    Cell* shown;
+    int row;
+
+    bool dirty(int column) const { return !looks_same(want[column - 1], shown[column - 1]); }
+    // The first changed column in [from, to], 0 if none.
+    int next_dirty(int from, int to) const {
+        for (int column = from; column <= to; ++column)
+            if (dirty(column)) return column;
+        return 0;
+    }
+    // The column from which `want` is blank to the end of the row.
+    int blank_tail() const {
+        int column = kColumns + 1;
+        while (column > 1 && want[column - 2].ch == ' ') --column;
+        return column;
+    }
+    void blank_from(int column) const { std::fill(shown + column - 1, shown + kColumns, Cell{}); }
+};
+
+// How the changed blank cells at the end of a row go.
+enum class Tail { Written, ErasedLine, ErasedBelow };
+
+// A blank run from `column` on: as spaces or erased, whichever is shorter with
+// the move to the next change after it. Returns that change, 0 if none.
+int paint_blanks(TerminalPen& pen, std::string& out, const RowView& r, int column, int last) {
+    int end = column;
+    while (end < last && r.want[end].ch == ' ') ++end;
+    int erased = column;  // the last changed cell of the run
+    for (int c = column; c <= end; ++c)
+        if (r.dirty(c)) erased = c;
+    const int next = r.next_dirty(end + 1, last);
+    pen.move_to(out, column, r.row);
+
+    TerminalPen spaces = pen;
+    std::string spaces_out;
+    for (int c = column; c <= erased; ++c) spaces.put(spaces_out, Cell{});
+    TerminalPen erase = pen;
+    std::string erase_out;
+    TerminalPen::erase_cells(erase_out, erased - column + 1);
+    if (next != 0) {
+        spaces.move_to(spaces_out, next, r.row);
+        erase.move_to(erase_out, next, r.row);
+    }
+    const bool use_spaces = spaces_out.size() <= erase_out.size();
+    pen = use_spaces ? spaces : erase;
+    out += use_spaces ? spaces_out : erase_out;
+    std::copy(r.want + column - 1, r.want + erased, r.shown + column - 1);
+    return next;
+}
+
+// The changed cells of columns 1..last. Between two changes the unchanged
+// cells are written again where that is shorter than moving over them.
+void paint_cells(TerminalPen& pen, std::string& out, const RowView& r, int last) {
+    int column = r.next_dirty(1, last);
+    while (column != 0) {
+        if (r.want[column - 1].ch == ' ') {
+            column = paint_blanks(pen, out, r, column, last);
+            continue;
+        }
+        pen.move_to(out, column, r.row);
+        pen.put(out, r.want[column - 1]);
+        r.shown[column - 1] = r.want[column - 1];
+        const int next = r.next_dirty(column + 1, last);
+        if (next == 0) return;
+        const int gap = next - column - 1;
+        bool same_colour = true;
+        for (int c = column + 1; c < next; ++c) {
+            const Cell& cell = r.want[c - 1];
+            same_colour = same_colour && (cell.ch == ' ' || cell.color == pen.color);
+        }
+        if (gap > 0 && same_colour &&
+            static_cast<std::size_t>(gap) < pen.move(next, r.row).size()) {
+            for (int c = column + 1; c < next; ++c) pen.put(out, r.want[c - 1]);
+        }
+        column = next;
+    }
+}
+
+void paint_row(TerminalPen& pen, std::string& out, const RowView& r, Tail tail) {
+    const int blank = r.blank_tail();
+    const int first = tail == Tail::Written ? 0 : r.next_dirty(blank, kColumns);
+    if (first == 0) {
+        paint_cells(pen, out, r, kColumns);
+        return;
+    }
+    paint_cells(pen, out, r, blank - 1);
+    // Anywhere from `blank` to `first` does; the cursor may already be there.
+    int at = pen.move(blank, r.row).size() < pen.move(first, r.row).size() ? blank : first;
+    if (pen.known && pen.row == r.row && pen.column >= blank && pen.column <= first)
+        at = pen.column;
+    pen.move_to(out, at, r.row);
+    if (tail == Tail::ErasedLine) TerminalPen::erase_line(out);
+    else TerminalPen::erase_below(out);
+    r.blank_from(at);
+}
+
+using Row = std::array<Cell, kColumns>;
+
+// A way of painting a row tried on copies of the pen and of the row.
+struct Attempt {
+    TerminalPen pen;
+    std::string out;
+    Row shown;
+};
+
+template <typename Paint>
+Attempt attempt(const TerminalPen& pen, const RowView& r, Paint paint) {
+    Attempt a{pen, {}, {}};
+    std::copy(r.shown, r.shown + kColumns, a.shown.begin());
+    paint(a.pen, a.out, RowView{r.want, a.shown.data(), r.row});
+    return a;
+}
+
+// The row as written cell by cell, with its blank tail erased, or erased from
+// its first change on and written anew: whichever is shortest.
+void paint_row_best(TerminalPen& pen, std::string& out, const RowView& r) {
+    const int first = r.next_dirty(1, kColumns);
+    if (first == 0) return;
+    const bool blank_tail_changed = r.next_dirty(r.blank_tail(), kColumns) != 0;
+    const std::array<Attempt, 3> attempts = {
+        attempt(pen, r,
+                [](TerminalPen& p, std::string& o, const RowView& v) {
+                    paint_row(p, o, v, Tail::Written);
+                }),
+        attempt(pen, r,
+                [blank_tail_changed](TerminalPen& p, std::string& o, const RowView& v) {
+                    paint_row(p, o, v, blank_tail_changed ? Tail::ErasedLine : Tail::Written);
+                }),
+        attempt(pen, r,
+                [first](TerminalPen& p, std::string& o, const RowView& v) {
+                    p.move_to(o, first, v.row);
+                    TerminalPen::erase_line(o);
+                    v.blank_from(first);
+                    paint_row(p, o, v, Tail::Written);
+                }),
+    };
+    const Attempt& best = *std::min_element(
+        attempts.begin(), attempts.end(),
+        [](const Attempt& a, const Attempt& b) { return a.out.size() < b.out.size(); });
+    pen = best.pen;
+    out += best.out;
+    std::copy(best.shown.begin(), best.shown.end(), r.shown);
+}
+
+RowView view(const Screen& want, Screen& shown, int row) {
+    return RowView{&want.at(1, row), &shown.at(1, row), row};
+}
+
+// The row from which one erase of the rest of the screen can do the work: the
+// picture is blank from somewhere in it to the end, and it has a change there.
+// 0 if there is none.
+int erase_below_row(const Screen& want, Screen& shown, int rows) {
+    int last = 0;  // the last row with something in it
+    for (int row = 1; row <= rows; ++row)
+        if (view(want, shown, row).blank_tail() > 1) last = row;
+    for (int row = std::max(last, 1); row <= rows; ++row) {
+        const RowView r = view(want, shown, row);
+        if (r.next_dirty(r.blank_tail(), kColumns) != 0) return row;
+    }
+    return 0;
+}
+
+// All rows, each the shortest way; from the row where it is shorter, the rest
+// of the screen erased at once.
+void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen& shown,
+                  int rows) {
+    const int below = erase_below_row(want, shown, rows);
+    for (int row = 1; row <= rows; ++row) {
+        if (row != below) {
+            paint_row_best(pen, out, view(want, shown, row));
+            continue;
+        }
+        TerminalPen rows_pen = pen;
+        std::string rows_out;
+        Screen rows_shown = shown;
+        for (int r = row; r <= rows; ++r) paint_row_best(rows_pen, rows_out, view(want, rows_shown, r));
+        TerminalPen erase_pen = pen;
+        std::string erase_out;
+        Screen erase_shown = shown;
+        paint_row(erase_pen, erase_out, view(want, erase_shown, row), Tail::ErasedBelow);
+        for (int r = row + 1; r <= rows; ++r) view(want, erase_shown, r).blank_from(1);
+        const bool erase = erase_out.size() < rows_out.size();
+        pen = erase ? erase_pen : rows_pen;
+        out += erase ? erase_out : rows_out;
+        shown = erase ? erase_shown : rows_shown;
+        return;
+    }
+}
+
+// The characters of the picture from `first_row` on: at least one byte each
+// when it is drawn on blank.
+std::size_t drawn_from(const Screen& want, int first_row, int rows) {
+    std::size_t count = 0;
+    for (int row = first_row; row <= rows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            count += want.at(column, row).ch != ' ' ? 1 : 0;
+    return count;
 }
 
 }  // namespace
@@ -51,41 +252,44 @@ void Renderer::set_rows(int rows) {
 
 std::string Renderer::flush(const Screen& screen) {
     const int rows = std::min(rows_, kRows);
-    const bool full = !valid_;
     std::string body;
+    const bool full = !valid_;
     if (full) {
-        body += kClear;
+        body = std::string(kClear) + kWrapOff;
         shown_ = Screen{};
-        color_ = kDefaultColor;
-        cursor_known_ = true;
-        cursor_column_ = 1;
-        cursor_row_ = 1;
+        pen_ = TerminalPen{true, 1, 1, kDefaultColor};
         valid_ = true;
     }
-    int changed = 0;
-    for (int row = 1; row <= rows; ++row) {
-        for (int column = 1; column <= kColumns; ++column) {
-            const Cell& want = screen.at(column, row);
-            Cell& have = shown_.at(column, row);
-            // A blank looks the same in every colour: the background is never set.
-            if (want.ch == have.ch && (want.ch == ' ' || want.color == have.color)) continue;
-            move_to(body, column, row);
-            if (want.ch != ' ') set_color(body, want.color);
-            const bool corner = column == kColumns && row == rows;
-            if (corner) body += kWrapOff;
-            body += want.ch;
-            if (corner) body += kWrapOn;
-            have = want;
-            ++changed;
-            // After the last column terminals differ on where the cursor is.
-            if (column < kColumns) cursor_column_ = column + 1;
-            else cursor_known_ = false;
+    // Painting over what is shown, or erasing from the first change on and
+    // painting on blank: the second wins when most of the screen is new.
+    TerminalPen over_pen = pen_;
+    std::string over = body;
+    Screen over_shown = shown_;
+    paint_screen(over_pen, over, screen, over_shown, rows);
+    int first_row = 0;
+    for (int row = 1; row <= rows && first_row == 0; ++row)
+        if (view(screen, shown_, row).next_dirty(1, kColumns) != 0) first_row = row;
+    if (!full && first_row != 0 && over.size() > drawn_from(screen, first_row, rows)) {
+        TerminalPen anew_pen = pen_;
+        std::string anew;
+        Screen anew_shown = shown_;
+        const int column = view(screen, shown_, first_row).next_dirty(1, kColumns);
+        anew_pen.move_to(anew, column, first_row);
+        TerminalPen::erase_below(anew);
+        view(screen, anew_shown, first_row).blank_from(column);
+        for (int row = first_row + 1; row <= rows; ++row) view(screen, anew_shown, row).blank_from(1);
+        paint_screen(anew_pen, anew, screen, anew_shown, rows);
+        if (anew.size() < over.size()) {
+            over = std::move(anew);
+            over_pen = anew_pen;
+            over_shown = anew_shown;
         }
     }
-    move_to(body, screen.cursor_column, std::min(screen.cursor_row, rows));
-    // Only a big update is worth hiding the cursor for while it runs about.
-    if (full || changed > kColumns) return kHideCursor + body + kShowCursor;
-    return body;
+    pen_ = over_pen;
+    shown_ = over_shown;
+    pen_.move_to(over, screen.cursor_column, std::min(screen.cursor_row, rows));
+    if (full || over.size() > kBigUpdate) return kHideCursor + over + kShowCursor;
+    return over;
 }
 
 std::string Renderer::size_notice(int columns, int rows) {
@@ -97,45 +301,23 @@ std::string Renderer::size_notice(int columns, int rows) {
     out += kWrapOn;
     out += kShowCursor;
     valid_ = false;
-    cursor_known_ = false;
-    color_ = kDefaultColor;
+    pen_ = TerminalPen{};
     return out;
 }
 
 std::string Renderer::leave() {
-    std::string out = "\x1b[0m";
+    std::string out = "\x1b[m";
+    out += kWrapOn;
     out += kShowCursor;
-    color_ = kDefaultColor;
-    cursor_known_ = false;
+    pen_ = TerminalPen{};
     if (!valid_) return out + "\r\n";
     int last = 0;  // the lowest row with something on it
     for (int row = 1; row <= std::min(rows_, kRows); ++row)
         for (int column = 1; column <= kColumns; ++column)
             if (shown_.at(column, row).ch != ' ') last = row;
+    valid_ = false;
     if (last < rows_) return out + "\x1b[" + std::to_string(last + 1) + "H";
     return out + "\x1b[" + std::to_string(rows_) + "H\r\n";
-}
-
-void Renderer::move_to(std::string& out, int column, int row) {
-    if (cursor_known_ && cursor_column_ == column && cursor_row_ == row) return;
-    if (column == 1 && row == 1) out += "\x1b[H";
-    else if (column == 1) out += "\x1b[" + std::to_string(row) + "H";
-    else out += "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-    cursor_known_ = true;
-    cursor_column_ = column;
-    cursor_row_ = row;
-}
-
-void Renderer::set_color(std::string& out, std::uint8_t color) {
-    if (color == color_) return;
-    const std::string code = std::to_string(sgr_code(color));
-    // Some terminals keep the bright bit of 90-97 until a reset.
-    if (bright(color_) && !bright(color)) {
-        out += color == kDefaultColor ? "\x1b[0m" : "\x1b[0;" + code + "m";
-    } else {
-        out += "\x1b[" + code + "m";
-    }
-    color_ = color;
 }
 
 }  // namespace zolm

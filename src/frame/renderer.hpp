@@ -1,13 +1,14 @@
 #pragma once
 // Turns the console's picture into the bytes that bring an ANSI terminal from
 // what it shows to that picture. It remembers what the terminal shows (cells,
-// cursor, colour in force), so a flush writes only the cells that changed and
-// skips colour codes and cursor moves that are already in effect. Pure: the
-// caller writes the bytes.
-#include <cstdint>
+// cursor, colour in force), so a flush writes only the cells that changed, and
+// of the ways to write them (cursor moves, rewriting a few unchanged cells,
+// erasing blank stretches) it takes the shortest. Pure: the caller writes the
+// bytes.
 #include <string>
 
 #include "frame/screen.hpp"
+#include "frame/terminal_pen.hpp"
 
 namespace zolm {
 
@@ -25,21 +26,15 @@ public:
     // for it: a request for a larger window, cut to fit.
     std::string size_notice(int columns, int rows);
 
-    // Hands the terminal back: default colour, cursor visible, on the line below
-    // the picture so that the shell's prompt does not cover it.
+    // Hands the terminal back: default colour, autowrap on, cursor visible, on
+    // the line below the picture so that the shell's prompt does not cover it.
     std::string leave();
 
 private:
-    void move_to(std::string& out, int column, int row);
-    void set_color(std::string& out, std::uint8_t color);
-
     Screen shown_{};
     bool valid_ = false;
     int rows_ = kRows;
-    bool cursor_known_ = false;
-    int cursor_column_ = 1;
-    int cursor_row_ = 1;
-    std::uint8_t color_ = kDefaultColor;
+    TerminalPen pen_;
 };
 
 }  // namespace zolm

@@ -38,6 +38,8 @@ void TerminalBackend::enter_raw_mode() {
         raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT |
                                               INPCK | PARMRK);
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        // Our bytes reach the terminal as they are: a line feed stays one byte.
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         tcsetattr(kIn, TCSANOW, &raw);

@@ -1,10 +1,19 @@
-// Bytes and time per flush: a full redraw of a busy screen, and one changed cell.
+// Bytes and time per flush: a full redraw of a busy screen, one changed cell,
+// and every picture of a long reference game, ours and ncurses' side by side.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/frames.hpp"
+#include "bench/ncurses_peer.hpp"
 #include "frame/renderer.hpp"
 
-namespace zolm {
+namespace zolm::bench {
 namespace {
+
+const std::string kGame = std::string(ZOLM_TEST_DATA) + "/victory.txt";
 
 // Every cell written, the colour changing every few cells between dark and bright.
 Screen busy_screen() {
@@ -45,7 +54,58 @@ void OneCellChange(benchmark::State& state) {
 }
 BENCHMARK(OneCellChange);
 
-}  // namespace
-}  // namespace zolm
+struct GameBytes {
+    std::size_t frames = 0;
+    std::size_t ours = 0;
+    std::size_t ncurses = 0;
+};
+GameBytes game_bytes;
 
-BENCHMARK_MAIN();
+// One iteration plays the whole game; time and bytes are given per picture.
+void GameFramesOurs(benchmark::State& state) {
+    const std::vector<Screen> frames = transcript_frames(kGame);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Renderer renderer;
+        bytes = 0;
+        for (const Screen& frame : frames) bytes += renderer.flush(frame).size();
+    }
+    game_bytes.frames = frames.size();
+    game_bytes.ours = bytes;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * frames.size()));
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames.size();
+}
+BENCHMARK(GameFramesOurs)->Unit(benchmark::kMicrosecond);
+
+void GameFramesNcurses(benchmark::State& state) {
+    const std::vector<Screen> frames = transcript_frames(kGame);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        NcursesPeer peer;
+        bytes = 0;
+        for (const Screen& frame : frames) bytes += peer.draw(frame);
+    }
+    game_bytes.ncurses = bytes;
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * frames.size()));
+    state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames.size();
+}
+BENCHMARK(GameFramesNcurses)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zolm::bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto& g = zolm::bench::game_bytes;
+    if (g.frames > 0 && g.ours > 0 && g.ncurses > 0) {
+        std::printf("victory.txt, %zu pictures: bytes per picture ours %.1f, ncurses %.1f, "
+                    "ratio %.3f\n",
+                    g.frames, static_cast<double>(g.ours) / g.frames,
+                    static_cast<double>(g.ncurses) / g.frames,
+                    static_cast<double>(g.ours) / static_cast<double>(g.ncurses));
+    }
+    return 0;
+}

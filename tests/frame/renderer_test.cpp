@@ -125,8 +125,8 @@ TEST(Renderer, ColourChangesResetBrightnessWhenLeavingBright) {
         std::uint8_t from, to;
         const char* sgr;
     };
-    for (const Case& c : {Case{14, 3, "\x1b[0;36m"}, Case{14, kDefaultColor, "\x1b[0m"},
-                          Case{3, 14, "\x1b[93m"}, Case{3, kDefaultColor, "\x1b[39m"},
+    for (const Case& c : {Case{14, 3, "\x1b[0;36m"}, Case{14, kDefaultColor, "\x1b[m"},
+                          Case{3, 14, "\x1b[93m"}, Case{3, kDefaultColor, "\x1b[m"},
                           Case{14, 15, "\x1b[97m"}, Case{2, 0, "\x1b[30m"}, Case{8, 9, "\x1b[94m"},
                           Case{kDefaultColor, 7, "\x1b[37m"}}) {
         Screen screen;

@@ -62,7 +62,11 @@ void VtScreen::feed(std::string_view bytes) {
             put(ch);
         } else if (ch == '\r') {
             column_ = 1;
+        } else if (ch == '\b') {
+            if (column_ == 1) error("backspace in the first column");
+            else --column_;
         } else if (ch == '\n') {
+            if (column_ != 1) error("line feed in column " + std::to_string(column_));
             line_feed();
         } else {
             error("control byte " + std::to_string(byte));
@@ -92,27 +96,66 @@ void VtScreen::line_feed() {
 
 void VtScreen::control_sequence(const std::string& parameters, char final_byte) {
     const bool numeric = parameters.find_first_not_of("0123456789;") == std::string::npos;
-    if (final_byte == 'H' && numeric) {
-        const std::vector<int> n = numbers(parameters);
-        const int row = std::max(n[0], 1);
-        const int column = n.size() > 1 ? std::max(n[1], 1) : 1;
-        if (row > rows_ || column > columns_ || n.size() > 2) {
-            error("cursor to " + parameters);
+    if (!numeric) {
+        if ((final_byte == 'h' || final_byte == 'l') && parameters == "?7") {
+            autowrap_ = final_byte == 'h';
+        } else if ((final_byte == 'h' || final_byte == 'l') && parameters == "?25") {
+            cursor_visible_ = final_byte == 'h';
+        } else {
+            error("CSI " + parameters + final_byte);
+        }
+        return;
+    }
+    const std::vector<int> n = numbers(parameters);
+    const int count = std::max(n[0], 1);
+    switch (final_byte) {
+        case 'H': {
+            const int column = n.size() > 1 ? std::max(n[1], 1) : 1;
+            if (n.size() > 2) error("cursor to " + parameters);
+            else move_to(column, count);
             return;
         }
-        row_ = row;
-        column_ = column;
-    } else if (final_byte == 'J' && parameters == "2") {
-        std::fill(cells_.begin(), cells_.end(), Cell{});
-    } else if (final_byte == 'm' && numeric) {
-        select_graphic(parameters);
-    } else if ((final_byte == 'h' || final_byte == 'l') && parameters == "?7") {
-        autowrap_ = final_byte == 'h';
-    } else if ((final_byte == 'h' || final_byte == 'l') && parameters == "?25") {
-        cursor_visible_ = final_byte == 'h';
-    } else {
-        error("CSI " + parameters + final_byte);
+        case 'G': move_to(count, row_); return;
+        case 'd': move_to(column_, count); return;
+        case 'A': move_to(column_, row_ - count); return;
+        case 'B': move_to(column_, row_ + count); return;
+        case 'C': move_to(column_ + count, row_); return;
+        case 'D': move_to(column_ - count, row_); return;
+        case 'X': erase(column_, row_, std::min(column_ + count - 1, columns_), row_); return;
+        case 'K':
+            if (n[0] == 0) erase(column_, row_, columns_, row_);
+            else if (n[0] == 1) erase(1, row_, column_, row_);
+            else if (n[0] == 2) erase(1, row_, columns_, row_);
+            else break;
+            return;
+        case 'J':
+            if (n[0] == 0) erase(column_, row_, columns_, rows_);
+            else if (n[0] == 2) erase(1, 1, columns_, rows_);
+            else break;
+            return;
+        case 'm': select_graphic(parameters); return;
+        default: break;
     }
+    error("CSI " + parameters + final_byte);
+}
+
+// Real terminals stop at the edge; our output never relies on that.
+void VtScreen::move_to(int column, int row) {
+    if (column < 1 || column > columns_ || row < 1 || row > rows_) {
+        error("cursor to (" + std::to_string(column) + ", " + std::to_string(row) + ")");
+        return;
+    }
+    column_ = column;
+    row_ = row;
+}
+
+// Cells from (column, row) to (last_column, last_row) in reading order.
+void VtScreen::erase(int column, int row, int last_column, int last_row) {
+    const auto at = [this](int c, int r) {
+        return static_cast<std::ptrdiff_t>((r - 1) * columns_ + (c - 1));
+    };
+    std::fill(cells_.begin() + at(column, row), cells_.begin() + at(last_column, last_row) + 1,
+              Cell{});
 }
 
 void VtScreen::select_graphic(const std::string& parameters) {

@@ -1,9 +1,11 @@
 #pragma once
 // A tiny terminal for tests. It knows only the bytes our output may contain and
-// records anything else as an error. Where real terminals differ it takes the
-// least forgiving one: the bright bit of SGR 90-97 stays until SGR 0, a
-// character in the last column wraps the cursor at once, and one in the
-// bottom-right corner with autowrap on scrolls the screen.
+// records anything else as an error, as it does a cursor move past an edge.
+// Where real terminals differ it takes the least forgiving one: the bright bit
+// of SGR 90-97 stays until SGR 0, a character in the last column wraps the
+// cursor at once, one in the bottom-right corner with autowrap on scrolls the
+// screen, and a line feed away from the first column is an error (the tty may
+// or may not add a carriage return to it).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,8 @@ private:
     void put(char ch);
     void line_feed();
     void control_sequence(const std::string& parameters, char final_byte);
+    void move_to(int column, int row);
+    void erase(int column, int row, int last_column, int last_row);
     void select_graphic(const std::string& parameters);
     void error(const std::string& what);
 
