@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct RowView {
     int row;
 
     bool dirty(int column) const { return !looks_same(want[column - 1], shown[column - 1]); }
+    bool changed() const {
+        static_assert(sizeof(Cell) == 2, "cells compare as bytes");
+        return std::memcmp(want, shown, sizeof(Cell) * kColumns) != 0 &&
+               next_dirty(1, kColumns) != 0;
+    }
     // The first changed column in [from, to], 0 if none.
     int next_dirty(int from, int to) const {
         for (int column = from; column <= to; ++column)
@@ -60,7 +66,12 @@ struct RowView {
         while (column > 1 && want[column - 2].ch == ' ') --column;
         return column;
     }
-    void blank_from(int column) const { std::fill(shown + column - 1, shown + kColumns, Cell{}); }
+    // Erased: blanks where the picture has them are kept as the picture's, so
+    // that the row compares equal as a whole.
+    void blank_from(int column) const {
+        for (int c = column; c <= kColumns; ++c)
+            shown[c - 1] = want[c - 1].ch == ' ' ? want[c - 1] : Cell{};
+    }
 };
 
 // How the changed blank cells at the end of a row go.
@@ -160,29 +171,33 @@ Attempt attempt(const TerminalPen& pen, const RowView& r, Paint paint) {
 // The row as written cell by cell, with its blank tail erased, or erased from
 // its first change on and written anew: whichever is shortest.
 void paint_row_best(TerminalPen& pen, std::string& out, const RowView& r) {
+    if (!r.changed()) return;
     const int first = r.next_dirty(1, kColumns);
-    if (first == 0) return;
-    const bool blank_tail_changed = r.next_dirty(r.blank_tail(), kColumns) != 0;
-    const std::array<Attempt, 3> attempts = {
-        attempt(pen, r,
-                [](TerminalPen& p, std::string& o, const RowView& v) {
-                    paint_row(p, o, v, Tail::Written);
-                }),
-        attempt(pen, r,
-                [blank_tail_changed](TerminalPen& p, std::string& o, const RowView& v) {
-                    paint_row(p, o, v, blank_tail_changed ? Tail::ErasedLine : Tail::Written);
-                }),
-        attempt(pen, r,
-                [first](TerminalPen& p, std::string& o, const RowView& v) {
-                    p.move_to(o, first, v.row);
-                    TerminalPen::erase_line(o);
-                    v.blank_from(first);
-                    paint_row(p, o, v, Tail::Written);
-                }),
+    Attempt best = attempt(pen, r, [](TerminalPen& p, std::string& o, const RowView& v) {
+        paint_row(p, o, v, Tail::Written);
+    });
+    const auto consider = [&](auto paint) {
+        Attempt a = attempt(pen, r, paint);
+        if (a.out.size() < best.out.size()) best = std::move(a);
     };
-    const Attempt& best = *std::min_element(
-        attempts.begin(), attempts.end(),
-        [](const Attempt& a, const Attempt& b) { return a.out.size() < b.out.size(); });
+    // Erasing helps only where characters shown give way to blanks.
+    const int blank = r.blank_tail();
+    if (r.next_dirty(blank, kColumns) != 0) {
+        consider([](TerminalPen& p, std::string& o, const RowView& v) {
+            paint_row(p, o, v, Tail::ErasedLine);
+        });
+    }
+    bool blanked = false;
+    for (int column = first; column < blank && !blanked; ++column)
+        blanked = r.want[column - 1].ch == ' ' && r.dirty(column);
+    if (blanked) {
+        consider([first](TerminalPen& p, std::string& o, const RowView& v) {
+            p.move_to(o, first, v.row);
+            TerminalPen::erase_line(o);
+            v.blank_from(first);
+            paint_row(p, o, v, Tail::Written);
+        });
+    }
     pen = best.pen;
     out += best.out;
     std::copy(best.shown.begin(), best.shown.end(), r.shown);
@@ -233,15 +248,22 @@ void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen
     }
 }
 
-// The characters of the picture from `first_row` on: at least one byte each
-// when it is drawn on blank.
-std::size_t drawn_from(const Screen& want, int first_row, int rows) {
+// Whether drawing the picture from `first_row` on, on blank, takes more than
+// `bytes`: it takes at least one for each character.
+bool more_characters(const Screen& want, int first_row, int rows, std::size_t bytes) {
     std::size_t count = 0;
     for (int row = first_row; row <= rows; ++row)
         for (int column = 1; column <= kColumns; ++column)
-            count += want.at(column, row).ch != ' ' ? 1 : 0;
-    return count;
+            if (want.at(column, row).ch != ' ' && ++count > bytes) return true;
+    return false;
 }
+
+// A way to bring the terminal to the picture, tried on copies.
+struct Plan {
+    TerminalPen pen;
+    std::string out;
+    Screen shown;
+};
 
 }  // namespace
 
@@ -252,44 +274,55 @@ void Renderer::set_rows(int rows) {
 
 std::string Renderer::flush(const Screen& screen) {
     const int rows = std::min(rows_, kRows);
-    std::string body;
     const bool full = !valid_;
+    std::string start;
     if (full) {
-        body = std::string(kClear) + kWrapOff;
+        start = std::string(kClear) + kWrapOff;
         shown_ = Screen{};
         pen_ = TerminalPen{true, 1, 1, kDefaultColor};
         valid_ = true;
     }
-    // Painting over what is shown, or erasing from the first change on and
-    // painting on blank: the second wins when most of the screen is new.
-    TerminalPen over_pen = pen_;
-    std::string over = body;
-    Screen over_shown = shown_;
-    paint_screen(over_pen, over, screen, over_shown, rows);
+    const auto finish = [&screen, rows](Plan& plan) {
+        plan.pen.move_to(plan.out, screen.cursor_column, std::min(screen.cursor_row, rows));
+    };
+    // Painting over what is shown, row by row from the top.
+    Plan best{pen_, start, shown_};
+    paint_screen(best.pen, best.out, screen, best.shown, rows);
+    finish(best);
+    const auto consider = [&](Plan plan) {
+        finish(plan);
+        if (plan.out.size() < best.out.size()) best = std::move(plan);
+    };
     int first_row = 0;
     for (int row = 1; row <= rows && first_row == 0; ++row)
-        if (view(screen, shown_, row).next_dirty(1, kColumns) != 0) first_row = row;
-    if (!full && first_row != 0 && over.size() > drawn_from(screen, first_row, rows)) {
-        TerminalPen anew_pen = pen_;
-        std::string anew;
-        Screen anew_shown = shown_;
+        if (view(screen, shown_, row).changed()) first_row = row;
+    // Erasing from the first change on and painting on blank: when most of
+    // the screen is new.
+    if (!full && first_row != 0 && !more_characters(screen, first_row, rows, best.out.size())) {
+        Plan anew{pen_, {}, shown_};
         const int column = view(screen, shown_, first_row).next_dirty(1, kColumns);
-        anew_pen.move_to(anew, column, first_row);
-        TerminalPen::erase_below(anew);
-        view(screen, anew_shown, first_row).blank_from(column);
-        for (int row = first_row + 1; row <= rows; ++row) view(screen, anew_shown, row).blank_from(1);
-        paint_screen(anew_pen, anew, screen, anew_shown, rows);
-        if (anew.size() < over.size()) {
-            over = std::move(anew);
-            over_pen = anew_pen;
-            over_shown = anew_shown;
-        }
+        anew.pen.move_to(anew.out, column, first_row);
+        TerminalPen::erase_below(anew.out);
+        view(screen, anew.shown, first_row).blank_from(column);
+        for (int row = first_row + 1; row <= rows; ++row) view(screen, anew.shown, row).blank_from(1);
+        paint_screen(anew.pen, anew.out, screen, anew.shown, rows);
+        consider(std::move(anew));
     }
-    pen_ = over_pen;
-    shown_ = over_shown;
-    pen_.move_to(over, screen.cursor_column, std::min(screen.cursor_row, rows));
-    if (full || over.size() > kBigUpdate) return kHideCursor + over + kShowCursor;
-    return over;
+    // Starting on the cursor's row and going round: when a menu's marker
+    // moves up, the cursor stands on the old one.
+    if (!full && first_row != 0 && pen_.row > first_row && best.out.size() <= kColumns &&
+        view(screen, shown_, pen_.row).changed()) {
+        Plan round{pen_, {}, shown_};
+        for (int i = 0; i < rows; ++i) {
+            const int row = (pen_.row - 1 + i) % rows + 1;
+            paint_row_best(round.pen, round.out, view(screen, round.shown, row));
+        }
+        consider(std::move(round));
+    }
+    pen_ = best.pen;
+    shown_ = best.shown;
+    if (full || best.out.size() > kBigUpdate) return kHideCursor + best.out + kShowCursor;
+    return best.out;
 }
 
 std::string Renderer::size_notice(int columns, int rows) {

@@ -30,6 +30,28 @@ chtype attributes(const Cell& cell) {
 
 }  // namespace
 
+::screen* start_ncurses(std::FILE* out, std::FILE* in) {
+    ::screen* screen = newterm("xterm", out, in);
+    if (screen == nullptr) throw std::runtime_error("newterm(xterm) failed");
+    raw();
+    noecho();
+    nonl();
+    start_color();
+    use_default_colors();
+    for (short color = 0; color < 8; ++color) init_pair(static_cast<short>(color + 1), color, -1);
+    return screen;
+}
+
+void draw_with_ncurses(const Screen& picture) {
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column) {
+            const Cell& cell = picture.at(column, row);
+            mvaddch(row - 1, column - 1, static_cast<unsigned char>(cell.ch) | attributes(cell));
+        }
+    move(picture.cursor_row - 1, picture.cursor_column - 1);
+    refresh();
+}
+
 NcursesPeer::NcursesPeer() {
     winsize size{};
     size.ws_row = kRows;
@@ -38,14 +60,7 @@ NcursesPeer::NcursesPeer() {
         throw std::runtime_error("openpty failed");
     out_ = fdopen(dup(slave_), "w");
     in_ = fdopen(dup(slave_), "r");
-    screen_ = newterm("xterm", out_, in_);
-    if (screen_ == nullptr) throw std::runtime_error("newterm(xterm) failed");
-    raw();
-    noecho();
-    nonl();
-    start_color();
-    use_default_colors();
-    for (short color = 0; color < 8; ++color) init_pair(static_cast<short>(color + 1), color, -1);
+    screen_ = start_ncurses(out_, in_);
     refresh();
     drain();  // ncurses' own start: not part of any picture
 }
@@ -60,17 +75,9 @@ NcursesPeer::~NcursesPeer() {
 }
 
 std::size_t NcursesPeer::draw(const Screen& picture) {
-    for (int row = 1; row <= kRows; ++row)
-        for (int column = 1; column <= kColumns; ++column) {
-            const Cell& cell = picture.at(column, row);
-            mvaddch(row - 1, column - 1, static_cast<unsigned char>(cell.ch) | attributes(cell));
-        }
-    move(picture.cursor_row - 1, picture.cursor_column - 1);
-    refresh();
+    draw_with_ncurses(picture);
     return drain();
 }
-
-void NcursesPeer::invalidate() { clearok(curscr, TRUE); }
 
 std::size_t NcursesPeer::drain() {
     std::fflush(out_);

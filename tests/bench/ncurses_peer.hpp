@@ -1,8 +1,7 @@
 #pragma once
-// The same pictures drawn by ncurses on a pseudo-terminal of 80x25 with
-// TERM=xterm, to weigh our flush against: each picture is written cell by cell
-// into stdscr, then refresh() sends what changed, and the bytes that reach the
-// terminal's side are counted.
+// The same pictures drawn by ncurses with TERM=xterm, to weigh our output
+// against: each picture is written cell by cell into stdscr, then refresh()
+// sends what changed.
 #include <cstddef>
 #include <cstdio>
 
@@ -12,6 +11,13 @@ struct screen;  // ncurses' SCREEN
 
 namespace zolm::bench {
 
+// ncurses on the terminal behind `out` and `in`, in raw mode, with our colours.
+::screen* start_ncurses(std::FILE* out, std::FILE* in);
+// Writes `picture` into stdscr and refreshes the terminal.
+void draw_with_ncurses(const Screen& picture);
+
+// ncurses on a pseudo-terminal of 80x25 of its own, counting what reaches the
+// terminal's side.
 class NcursesPeer {
 public:
     NcursesPeer();
@@ -21,8 +27,6 @@ public:
 
     // The bytes one refresh wrote to bring the terminal to `picture`.
     std::size_t draw(const Screen& picture);
-    // Forget what the terminal shows: the next draw clears and redraws it all.
-    void invalidate();
 
 private:
     std::size_t drain();

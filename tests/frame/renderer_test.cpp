@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
 #include <string>
 
@@ -40,6 +41,35 @@ Screen random_screen(std::mt19937& random, Screen screen, int changes) {
     return screen;
 }
 
+// A change like the game's: words in a few colours written into a row, or a
+// tail, a stretch or the bottom of the screen blanked.
+Screen edited_screen(std::mt19937& random, Screen screen) {
+    const int row = static_cast<int>(random() % kRows) + 1;
+    int column = static_cast<int>(random() % kColumns) + 1;
+    const auto blank = [&screen](int from_column, int from_row, int to_column, int to_row) {
+        for (int r = from_row; r <= to_row; ++r)
+            for (int c = r == from_row ? from_column : 1; c <= (r == to_row ? to_column : kColumns); ++c)
+                screen.at(c, r) = Cell{' ', static_cast<std::uint8_t>(c % 17)};
+    };
+    switch (random() % 5) {
+        case 0:
+        case 1:
+            for (int words = static_cast<int>(random() % 6); words >= 0 && column <= kColumns; --words) {
+                const auto color = static_cast<std::uint8_t>(std::array{2, 3, 7, 14, 15, 16}[random() % 6]);
+                for (int n = static_cast<int>(random() % 9) + 1; n > 0 && column <= kColumns; --n)
+                    screen.at(column++, row) = Cell{static_cast<char>('a' + random() % 3), color};
+                column += static_cast<int>(random() % 3);
+            }
+            break;
+        case 2: blank(column, row, kColumns, row); break;
+        case 3: blank(column, row, std::min(kColumns, column + static_cast<int>(random() % 20)), row); break;
+        case 4: blank(column, row, kColumns, kRows); break;
+    }
+    screen.cursor_column = static_cast<int>(random() % kColumns) + 1;
+    screen.cursor_row = static_cast<int>(random() % kRows) + 1;
+    return screen;
+}
+
 // Flushes `screens` in order into one terminal; every picture must come back.
 void replay(const std::vector<Screen>& screens, int rows = kRows) {
     Renderer renderer;
@@ -64,6 +94,20 @@ TEST(Renderer, RandomScreensComeBack) {
             // Mostly small changes, now and then a screenful.
             const int changes = i % 25 == 0 ? 4000 : static_cast<int>(random() % 40);
             screen = random_screen(random, screen, changes);
+            screens.push_back(screen);
+        }
+        SCOPED_TRACE("terminal rows " + std::to_string(rows));
+        replay(screens, rows);
+    }
+}
+
+TEST(Renderer, EditedScreensComeBack) {
+    std::mt19937 random(11);
+    for (int rows : {kRows, kRows - 1, 40}) {
+        std::vector<Screen> screens;
+        Screen screen;
+        for (int i = 0; i < 2000; ++i) {
+            screen = edited_screen(random, screen);
             screens.push_back(screen);
         }
         SCOPED_TRACE("terminal rows " + std::to_string(rows));
@@ -118,6 +162,56 @@ TEST(Renderer, MovingTheMenuMarkerWritesTwoCellsAndACursorMove) {
     EXPECT_EQ(compare_shown(terminal, run.waits[3]), "");
     EXPECT_EQ(printable_count(bytes), 2) << bytes;
     EXPECT_LE(bytes.size(), 40u) << bytes;
+}
+
+// A full screen of text in two colours, the cursor at its top left.
+Screen text_screen() {
+    Screen screen;
+    for (int row = 1; row <= kRows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            screen.at(column, row) = Cell{static_cast<char>('a' + (column + row) % 26),
+                                          static_cast<std::uint8_t>(row % 2 == 0 ? 3 : 14)};
+    return screen;
+}
+
+TEST(Renderer, BlankStretchesAndShortGapsTakeFewBytes) {
+    struct Case {
+        const char* what;
+        void (*change)(Screen&);
+        std::size_t most;
+    };
+    // Each bound includes the cursor's way back to the top left.
+    const Case cases[] = {
+        {"the bottom half blanked",
+         [](Screen& s) { std::fill(s.cells.begin() + 12 * kColumns + 5, s.cells.end(), Cell{}); },
+         13},
+        {"a row's tail blanked",
+         [](Screen& s) { std::fill(&s.at(30, 7), &s.at(kColumns, 7) + 1, Cell{}); }, 13},
+        {"a stretch within a row blanked",
+         [](Screen& s) { std::fill(&s.at(30, 7), &s.at(60, 7) + 1, Cell{}); }, 15},
+        {"three cells with one unchanged between each",
+         [](Screen& s) {
+             for (int column : {40, 42, 44}) s.at(column, 9).ch = '#';
+         },
+         15},
+        {"the first cell of every other row",
+         [](Screen& s) {
+             for (int row : {3, 5, 7}) s.at(1, row).ch = '#';
+         },
+         16},
+    };
+    for (const Case& c : cases) {
+        Screen before = text_screen();
+        Screen after = before;
+        c.change(after);
+        Renderer renderer;
+        VtScreen terminal;
+        terminal.feed(renderer.flush(before));
+        const std::string bytes = renderer.flush(after);
+        terminal.feed(bytes);
+        EXPECT_EQ(compare_shown(terminal, after), "") << c.what;
+        EXPECT_LE(bytes.size(), c.most) << c.what << ": " << bytes;
+    }
 }
 
 TEST(Renderer, ColourChangesResetBrightnessWhenLeavingBright) {
