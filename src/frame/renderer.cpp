@@ -146,8 +146,11 @@ void paint_row(TerminalPen& pen, std::string& out, const RowView& r, Tail tail) 
     if (pen.known && pen.row == r.row && pen.column >= blank && pen.column <= first)
         at = pen.column;
     pen.move_to(out, at, r.row);
-    if (tail == Tail::ErasedLine) TerminalPen::erase_line(out);
-    else TerminalPen::erase_below(out);
+    if (tail == Tail::ErasedLine) {
+        TerminalPen::erase_line(out);
+    } else {
+        TerminalPen::erase_below(out);
+    }
     r.blank_from(at);
 }
 
@@ -223,8 +226,7 @@ int erase_below_row(const Screen& want, Screen& shown, int rows) {
 
 // All rows, each the shortest way; from the row where it is shorter, the rest
 // of the screen erased at once.
-void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen& shown,
-                  int rows) {
+void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen& shown, int rows) {
     const int below = erase_below_row(want, shown, rows);
     for (int row = 1; row <= rows; ++row) {
         if (row != below) {
@@ -234,7 +236,8 @@ void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen
         TerminalPen rows_pen = pen;
         std::string rows_out;
         Screen rows_shown = shown;
-        for (int r = row; r <= rows; ++r) paint_row_best(rows_pen, rows_out, view(want, rows_shown, r));
+        for (int r = row; r <= rows; ++r)
+            paint_row_best(rows_pen, rows_out, view(want, rows_shown, r));
         TerminalPen erase_pen = pen;
         std::string erase_out;
         Screen erase_shown = shown;
@@ -304,7 +307,8 @@ std::string Renderer::flush(const Screen& screen) {
         anew.pen.move_to(anew.out, column, first_row);
         TerminalPen::erase_below(anew.out);
         view(screen, anew.shown, first_row).blank_from(column);
-        for (int row = first_row + 1; row <= rows; ++row) view(screen, anew.shown, row).blank_from(1);
+        for (int row = first_row + 1; row <= rows; ++row)
+            view(screen, anew.shown, row).blank_from(1);
         paint_screen(anew.pen, anew.out, screen, anew.shown, rows);
         consider(std::move(anew));
     }

@@ -33,9 +33,10 @@ std::string horizontal(int from, int to) {
     if (from == to) return "";
     if (to == 1) return "\r";
     std::string best = csi(to, 'G');
-    const std::string relative =
-        to > from ? csi(to - from, 'C') : from - to <= 2 ? std::string(static_cast<std::size_t>(from - to), '\b')
-                                                         : csi(from - to, 'D');
+    const std::string relative = to > from ? csi(to - from, 'C')
+                                 : from - to <= 2
+                                     ? std::string(static_cast<std::size_t>(from - to), '\b')
+                                     : csi(from - to, 'D');
     return relative.size() < best.size() ? relative : best;
 }
 
@@ -77,9 +78,13 @@ void TerminalPen::move_to(std::string& out, int to_column, int to_row) {
 void TerminalPen::set_color(std::string& out, std::uint8_t to_color) {
     if (to_color == color) return;
     // SGR 0 also ends the bright bit that some terminals keep after 90-97.
-    if (to_color == kDefaultColor) out += "\x1b[m";
-    else if (bright(color) && !bright(to_color)) out += "\x1b[0;" + std::to_string(sgr_code(to_color)) + "m";
-    else out += "\x1b[" + std::to_string(sgr_code(to_color)) + "m";
+    if (to_color == kDefaultColor) {
+        out += "\x1b[m";
+    } else if (bright(color) && !bright(to_color)) {
+        out += "\x1b[0;" + std::to_string(sgr_code(to_color)) + "m";
+    } else {
+        out += "\x1b[" + std::to_string(sgr_code(to_color)) + "m";
+    }
     color = to_color;
 }
 

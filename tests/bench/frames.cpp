@@ -11,9 +11,13 @@ Screen screen_of(const test::ExpectedScreen& expected) {
             const std::size_t i = static_cast<std::size_t>(column - 1);
             Cell& cell = screen.at(column, row);
             cell.ch = text[i];
-            if (color[i] == '?') cell.color = 15;
-            else if (color[i] == '-' || color[i] == '.') cell.color = kDefaultColor;
-            else cell.color = static_cast<std::uint8_t>(std::stoi(std::string(1, color[i]), nullptr, 16));
+            if (color[i] == '?')
+                cell.color = 15;
+            else if (color[i] == '-' || color[i] == '.')
+                cell.color = kDefaultColor;
+            else
+                cell.color =
+                    static_cast<std::uint8_t>(std::stoi(std::string(1, color[i]), nullptr, 16));
         }
     }
     screen.cursor_column = expected.cursor_column;

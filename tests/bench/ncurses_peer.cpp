@@ -1,12 +1,12 @@
 #include "bench/ncurses_peer.hpp"
 
-#include <array>
-#include <stdexcept>
-#include <string>
-
 #include <curses.h>
 #include <pty.h>
 #include <unistd.h>
+
+#include <array>
+#include <stdexcept>
+#include <string>
 
 namespace zolm::bench {
 
@@ -19,8 +19,8 @@ constexpr char kMarker = '\0';
 // Our colour numbers are the text palette; the xterm entry has eight colours,
 // so 8-15 are the same colour in bold, as ncurses programs draw them.
 chtype attributes(const Cell& cell) {
-    static constexpr std::array<short, 8> kCurses = {COLOR_BLACK, COLOR_BLUE,  COLOR_GREEN,
-                                                     COLOR_CYAN,  COLOR_RED,   COLOR_MAGENTA,
+    static constexpr std::array<short, 8> kCurses = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                     COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                      COLOR_YELLOW, COLOR_WHITE};
     // A blank looks the same in every colour: give ncurses no colour to change.
     if (cell.ch == ' ' || cell.color >= 16) return A_NORMAL;

@@ -4,12 +4,12 @@
 // zolm_measure.
 //
 //   zolm_ncurses_replay TRANSCRIPT
+#include <curses.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
-
-#include <curses.h>
-#include <unistd.h>
 
 #include "bench/frames.hpp"
 #include "bench/ncurses_peer.hpp"

@@ -101,11 +101,12 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     const auto& g = zolm::bench::game_bytes;
     if (g.frames > 0 && g.ours > 0 && g.ncurses > 0) {
-        std::printf("victory.txt, %zu pictures: bytes per picture ours %.1f, ncurses %.1f, "
-                    "ratio %.3f\n",
-                    g.frames, static_cast<double>(g.ours) / g.frames,
-                    static_cast<double>(g.ncurses) / g.frames,
-                    static_cast<double>(g.ours) / static_cast<double>(g.ncurses));
+        std::printf(
+            "victory.txt, %zu pictures: bytes per picture ours %.1f, ncurses %.1f, "
+            "ratio %.3f\n",
+            g.frames, static_cast<double>(g.ours) / g.frames,
+            static_cast<double>(g.ncurses) / g.frames,
+            static_cast<double>(g.ours) / static_cast<double>(g.ncurses));
     }
     return 0;
 }

@@ -6,6 +6,14 @@
 // for the same figures.
 //
 //   zolm_measure ZOLM TRANSCRIPT IDLE_SECONDS [NCURSES_REPLAY]
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,14 +25,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "support/transcript.hpp"
 #include "support/vt_screen.hpp"
@@ -41,8 +41,8 @@ using namespace std::chrono_literals;
 constexpr auto kFrameTimeout = 10s;
 
 bool same(const test::ExpectedScreen& a, const test::ExpectedScreen& b) {
-    return a.cursor_column == b.cursor_column && a.cursor_row == b.cursor_row &&
-           a.text == b.text && a.color == b.color;
+    return a.cursor_column == b.cursor_column && a.cursor_row == b.cursor_row && a.text == b.text &&
+           a.color == b.color;
 }
 
 // A program on the slave side of a pseudo-terminal, in a scratch directory
@@ -185,7 +185,8 @@ KeyTimes time_keys(OnPty& program, const test::Transcript& t, Shown shown) {
             std::this_thread::sleep_for(5ms);
             continue;
         }
-        times.latencies.push_back(micros(shown(next, "after key " + std::to_string(i + 1), last) - sent));
+        times.latencies.push_back(
+            micros(shown(next, "after key " + std::to_string(i + 1), last) - sent));
     }
     times.peak_kib = program.finish();
     return times;
@@ -203,18 +204,16 @@ void report(const char* who, const KeyTimes& times) {
 
 void play_game(const std::string& binary, const test::Transcript& t) {
     OnPty game({binary, "--seed", std::to_string(t.seed)}, t);
-    report("zolm", time_keys(game, t, [&game](const test::ExpectedScreen& next,
-                                               const std::string& what, bool last) {
-               return game.wait_for(next, what, !last);
-           }));
+    report("zolm", time_keys(game, t,
+                             [&game](const test::ExpectedScreen& next, const std::string& what,
+                                     bool last) { return game.wait_for(next, what, !last); }));
 }
 
 void play_peer(const std::string& peer, const std::string& transcript, const test::Transcript& t) {
     OnPty replay({peer, transcript}, t);
-    report("ncurses peer", time_keys(replay, t, [&replay](const test::ExpectedScreen&,
-                                                          const std::string& what, bool) {
-               return replay.wait_for_mark(what);
-           }));
+    report("ncurses peer", time_keys(replay, t,
+                                     [&replay](const test::ExpectedScreen&, const std::string& what,
+                                               bool) { return replay.wait_for_mark(what); }));
 }
 
 // utime + stime in clock ticks, and the context switches, of a process.
@@ -235,14 +234,16 @@ Usage usage_of(int pid) {
         if (i == 14 || i == 15) usage.ticks += std::stol(field);
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     while (std::getline(status, line)) {
-        if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.voluntary = std::stol(line.substr(24));
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            usage.voluntary = std::stol(line.substr(24));
         if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
             usage.involuntary = std::stol(line.substr(27));
     }
     return usage;
 }
 
-// The system calls of `pid` over `seconds`, or -1 without strace.
+// The system calls of `pid` over `seconds`, or -1 when strace is missing or
+// cannot attach.
 long traced_calls(int pid, int seconds, const std::string& log) {
     const std::string pid_text = std::to_string(pid);
     std::vector<std::string> args = {"strace", "-qq", "-o", log, "-p", pid_text};
@@ -253,16 +254,17 @@ long traced_calls(int pid, int seconds, const std::string& log) {
     if (posix_spawnp(&strace, "strace", nullptr, nullptr, argv.data(), environ) != 0) return -1;
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     kill(strace, SIGINT);
-    int status = 0;
-    waitpid(strace, &status, 0);
-    if (!WIFEXITED(status) && !WIFSIGNALED(status)) return -1;
+    waitpid(strace, nullptr, 0);
     std::ifstream in(log);
-    if (!in) return -1;
+    long lines = 0;
     long calls = 0;
-    // Attaching interrupts the wait in poll(); its resumption is strace's doing.
-    for (std::string line; std::getline(in, line);)
-        if (line.find("resuming interrupted") == std::string::npos) ++calls;
-    return calls;
+    // The wait in progress shows once, as resumed after the attach or as cut
+    // off by the detach: it is not a call made while traced.
+    for (std::string line; std::getline(in, line); ++lines)
+        if (line.find("resuming interrupted") == std::string::npos &&
+            line.find("<detached ...>") == std::string::npos)
+            ++calls;
+    return lines == 0 ? -1 : calls;
 }
 
 void measure_idle(const std::string& binary, const test::Transcript& t, int seconds) {
@@ -272,15 +274,18 @@ void measure_idle(const std::string& binary, const test::Transcript& t, int seco
     const Usage before = usage_of(game.pid());
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const Usage after = usage_of(game.pid());
-    std::printf("idle for %d s at the first question: %ld CPU ticks, %ld voluntary and %ld "
-                "involuntary context switches\n",
-                seconds, after.ticks - before.ticks, after.voluntary - before.voluntary,
-                after.involuntary - before.involuntary);
+    std::printf(
+        "idle for %d s at the first question: %ld CPU ticks, %ld voluntary and %ld "
+        "involuntary context switches\n",
+        seconds, after.ticks - before.ticks, after.voluntary - before.voluntary,
+        after.involuntary - before.involuntary);
     const std::string log = "/tmp/zolm-measure-strace-" + std::to_string(getpid());
     const long calls = traced_calls(game.pid(), seconds, log);
     std::remove(log.c_str());
-    if (calls < 0) std::printf("  (no strace: system calls not counted)\n");
-    else std::printf("  system calls under strace over another %d s: %ld\n", seconds, calls);
+    if (calls < 0)
+        std::printf("  (strace missing or not allowed to attach: calls not counted)\n");
+    else
+        std::printf("  system calls under strace over another %d s: %ld\n", seconds, calls);
 }
 
 }  // namespace

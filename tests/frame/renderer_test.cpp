@@ -22,9 +22,12 @@ int printable_count(const std::string& bytes) {
     int count = 0;
     bool in_sequence = false;
     for (char ch : bytes) {
-        if (ch == '\x1b') in_sequence = true;
-        else if (in_sequence && ch >= 0x40 && ch <= 0x7e && ch != '[') in_sequence = false;
-        else if (!in_sequence && ch >= 0x20 && ch <= 0x7e) ++count;
+        if (ch == '\x1b')
+            in_sequence = true;
+        else if (in_sequence && ch >= 0x40 && ch <= 0x7e && ch != '[')
+            in_sequence = false;
+        else if (!in_sequence && ch >= 0x20 && ch <= 0x7e)
+            ++count;
     }
     return count;
 }
@@ -48,21 +51,26 @@ Screen edited_screen(std::mt19937& random, Screen screen) {
     int column = static_cast<int>(random() % kColumns) + 1;
     const auto blank = [&screen](int from_column, int from_row, int to_column, int to_row) {
         for (int r = from_row; r <= to_row; ++r)
-            for (int c = r == from_row ? from_column : 1; c <= (r == to_row ? to_column : kColumns); ++c)
+            for (int c = r == from_row ? from_column : 1; c <= (r == to_row ? to_column : kColumns);
+                 ++c)
                 screen.at(c, r) = Cell{' ', static_cast<std::uint8_t>(c % 17)};
     };
     switch (random() % 5) {
         case 0:
         case 1:
-            for (int words = static_cast<int>(random() % 6); words >= 0 && column <= kColumns; --words) {
-                const auto color = static_cast<std::uint8_t>(std::array{2, 3, 7, 14, 15, 16}[random() % 6]);
+            for (int words = static_cast<int>(random() % 6); words >= 0 && column <= kColumns;
+                 --words) {
+                const auto color =
+                    static_cast<std::uint8_t>(std::array{2, 3, 7, 14, 15, 16}[random() % 6]);
                 for (int n = static_cast<int>(random() % 9) + 1; n > 0 && column <= kColumns; --n)
                     screen.at(column++, row) = Cell{static_cast<char>('a' + random() % 3), color};
                 column += static_cast<int>(random() % 3);
             }
             break;
         case 2: blank(column, row, kColumns, row); break;
-        case 3: blank(column, row, std::min(kColumns, column + static_cast<int>(random() % 20)), row); break;
+        case 3:
+            blank(column, row, std::min(kColumns, column + static_cast<int>(random() % 20)), row);
+            break;
         case 4: blank(column, row, kColumns, kRows); break;
     }
     screen.cursor_column = static_cast<int>(random() % kColumns) + 1;
@@ -219,10 +227,10 @@ TEST(Renderer, ColourChangesResetBrightnessWhenLeavingBright) {
         std::uint8_t from, to;
         const char* sgr;
     };
-    for (const Case& c : {Case{14, 3, "\x1b[0;36m"}, Case{14, kDefaultColor, "\x1b[m"},
-                          Case{3, 14, "\x1b[93m"}, Case{3, kDefaultColor, "\x1b[m"},
-                          Case{14, 15, "\x1b[97m"}, Case{2, 0, "\x1b[30m"}, Case{8, 9, "\x1b[94m"},
-                          Case{kDefaultColor, 7, "\x1b[37m"}}) {
+    for (const Case& c :
+         {Case{14, 3, "\x1b[0;36m"}, Case{14, kDefaultColor, "\x1b[m"}, Case{3, 14, "\x1b[93m"},
+          Case{3, kDefaultColor, "\x1b[m"}, Case{14, 15, "\x1b[97m"}, Case{2, 0, "\x1b[30m"},
+          Case{8, 9, "\x1b[94m"}, Case{kDefaultColor, 7, "\x1b[37m"}}) {
         Screen screen;
         screen.at(1, 1) = Cell{'a', c.from};
         screen.at(2, 1) = Cell{'b', c.to};

@@ -64,7 +64,7 @@ void VtScreen::feed(std::string_view bytes) {
             column_ = 1;
         } else if (ch == '\b') {
             if (column_ == 1) error("backspace in the first column");
-            else --column_;
+            column_ = std::max(column_ - 1, 1);
         } else if (ch == '\n') {
             if (column_ != 1) error("line feed in column " + std::to_string(column_));
             line_feed();
@@ -112,7 +112,7 @@ void VtScreen::control_sequence(const std::string& parameters, char final_byte) 
         case 'H': {
             const int column = n.size() > 1 ? std::max(n[1], 1) : 1;
             if (n.size() > 2) error("cursor to " + parameters);
-            else move_to(column, count);
+            move_to(column, count);
             return;
         }
         case 'G': move_to(count, row_); return;
@@ -123,15 +123,17 @@ void VtScreen::control_sequence(const std::string& parameters, char final_byte) 
         case 'D': move_to(column_ - count, row_); return;
         case 'X': erase(column_, row_, std::min(column_ + count - 1, columns_), row_); return;
         case 'K':
-            if (n[0] == 0) erase(column_, row_, columns_, row_);
-            else if (n[0] == 1) erase(1, row_, column_, row_);
-            else if (n[0] == 2) erase(1, row_, columns_, row_);
-            else break;
+            if (n[0] > 2) break;
+            erase(n[0] == 0 ? column_ : 1, row_, n[0] == 1 ? column_ : columns_, row_);
             return;
         case 'J':
-            if (n[0] == 0) erase(column_, row_, columns_, rows_);
-            else if (n[0] == 2) erase(1, 1, columns_, rows_);
-            else break;
+            if (n[0] == 0) {
+                erase(column_, row_, columns_, rows_);
+            } else if (n[0] == 2) {
+                erase(1, 1, columns_, rows_);
+            } else {
+                break;
+            }
             return;
         case 'm': select_graphic(parameters); return;
         default: break;
