@@ -224,6 +224,13 @@ int erase_below_row(const Screen& want, Screen& shown, int rows) {
     return 0;
 }
 
+// A way to bring the terminal to the picture, tried on copies.
+struct Plan {
+    TerminalPen pen;
+    std::string out;
+    Screen shown;
+};
+
 // All rows, each the shortest way; from the row where it is shorter, the rest
 // of the screen erased at once.
 void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen& shown, int rows) {
@@ -233,20 +240,16 @@ void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen
             paint_row_best(pen, out, view(want, shown, row));
             continue;
         }
-        TerminalPen rows_pen = pen;
-        std::string rows_out;
-        Screen rows_shown = shown;
+        Plan rows_apart{pen, {}, shown};
         for (int r = row; r <= rows; ++r)
-            paint_row_best(rows_pen, rows_out, view(want, rows_shown, r));
-        TerminalPen erase_pen = pen;
-        std::string erase_out;
-        Screen erase_shown = shown;
-        paint_row(erase_pen, erase_out, view(want, erase_shown, row), Tail::ErasedBelow);
-        for (int r = row + 1; r <= rows; ++r) view(want, erase_shown, r).blank_from(1);
-        const bool erase = erase_out.size() < rows_out.size();
-        pen = erase ? erase_pen : rows_pen;
-        out += erase ? erase_out : rows_out;
-        shown = erase ? erase_shown : rows_shown;
+            paint_row_best(rows_apart.pen, rows_apart.out, view(want, rows_apart.shown, r));
+        Plan erased{pen, {}, shown};
+        paint_row(erased.pen, erased.out, view(want, erased.shown, row), Tail::ErasedBelow);
+        for (int r = row + 1; r <= rows; ++r) view(want, erased.shown, r).blank_from(1);
+        Plan& best = erased.out.size() < rows_apart.out.size() ? erased : rows_apart;
+        pen = best.pen;
+        out += best.out;
+        shown = best.shown;
         return;
     }
 }
@@ -260,13 +263,6 @@ bool more_characters(const Screen& want, int first_row, int rows, std::size_t by
             if (want.at(column, row).ch != ' ' && ++count > bytes) return true;
     return false;
 }
-
-// A way to bring the terminal to the picture, tried on copies.
-struct Plan {
-    TerminalPen pen;
-    std::string out;
-    Screen shown;
-};
 
 }  // namespace
 

@@ -39,6 +39,7 @@ using namespace std::chrono_literals;
 
 // A frame that has not come within this long is a failure, not a figure.
 constexpr auto kFrameTimeout = 10s;
+constexpr int kRounds = 3;
 
 bool same(const test::ExpectedScreen& a, const test::ExpectedScreen& b) {
     return a.cursor_column == b.cursor_column && a.cursor_row == b.cursor_row && a.text == b.text &&
@@ -118,8 +119,8 @@ public:
         }
     }
 
-    // Reads what is left until the game ends; its peak memory in KiB.
-    long finish() {
+    // Reads what is left until the program ends; what it used.
+    rusage finish() {
         char buffer[65536];
         while (read(master_, buffer, sizeof buffer) > 0) {
         }
@@ -127,7 +128,7 @@ public:
         rusage usage{};
         wait4(pid_, &status, 0, &usage);
         reaped_ = true;
-        return usage.ru_maxrss;
+        return usage;
     }
 
 private:
@@ -167,6 +168,7 @@ struct KeyTimes {
     std::size_t untimed = 0;
     double startup = 0;
     long peak_kib = 0;
+    double cpu = 0;  // user and system, microseconds
 };
 
 // Types every key of `t`, timing each until `shown(next picture, what, last)`.
@@ -188,7 +190,10 @@ KeyTimes time_keys(OnPty& program, const test::Transcript& t, Shown shown) {
         times.latencies.push_back(
             micros(shown(next, "after key " + std::to_string(i + 1), last) - sent));
     }
-    times.peak_kib = program.finish();
+    const rusage usage = program.finish();
+    times.peak_kib = usage.ru_maxrss;
+    times.cpu = micros(std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec));
     return times;
 }
 
@@ -198,22 +203,49 @@ void report(const char* who, const KeyTimes& times) {
     std::printf("  key to frame: median %.0f us, 99th percentile %.0f us, worst %.0f us\n",
                 percentile(times.latencies, 0.5), percentile(times.latencies, 0.99),
                 percentile(times.latencies, 1.0));
-    std::printf("  start-up to the first frame: %.1f ms\n", times.startup / 1000);
-    std::printf("  peak memory (RSS): %ld KiB\n", times.peak_kib);
 }
 
-void play_game(const std::string& binary, const test::Transcript& t) {
+KeyTimes play_game(const std::string& binary, const test::Transcript& t) {
     OnPty game({binary, "--seed", std::to_string(t.seed)}, t);
-    report("zolm", time_keys(game, t,
-                             [&game](const test::ExpectedScreen& next, const std::string& what,
-                                     bool last) { return game.wait_for(next, what, !last); }));
+    return time_keys(game, t, [&game](const test::ExpectedScreen& next, const std::string& what,
+                                      bool last) { return game.wait_for(next, what, !last); });
 }
 
-void play_peer(const std::string& peer, const std::string& transcript, const test::Transcript& t) {
+KeyTimes play_peer(const std::string& peer, const std::string& transcript,
+                   const test::Transcript& t) {
     OnPty replay({peer, transcript}, t);
-    report("ncurses peer", time_keys(replay, t,
-                                     [&replay](const test::ExpectedScreen&, const std::string& what,
-                                               bool) { return replay.wait_for_mark(what); }));
+    return time_keys(replay, t, [&replay](const test::ExpectedScreen&, const std::string& what,
+                                          bool) { return replay.wait_for_mark(what); });
+}
+
+// The game and the peer take turns, so that a busy spell of the machine falls
+// on both; their times are pooled over the rounds.
+void play_rounds(const std::string& binary, const std::string& transcript,
+                 const test::Transcript& t, const std::string& peer) {
+    KeyTimes ours;
+    KeyTimes theirs;
+    std::vector<double> startups;
+    for (int round = 0; round < kRounds; ++round) {
+        const KeyTimes game = play_game(binary, t);
+        ours.latencies.insert(ours.latencies.end(), game.latencies.begin(), game.latencies.end());
+        ours.untimed += game.untimed;
+        ours.peak_kib = std::max(ours.peak_kib, game.peak_kib);
+        ours.cpu += game.cpu;
+        startups.push_back(game.startup);
+        if (peer.empty()) continue;
+        const KeyTimes replay = play_peer(peer, transcript, t);
+        theirs.latencies.insert(theirs.latencies.end(), replay.latencies.begin(),
+                                replay.latencies.end());
+        theirs.untimed += replay.untimed;
+    }
+    report("zolm", ours);
+    std::printf("  start-up to the first frame: %.1f ms (median)\n",
+                percentile(startups, 0.5) / 1000);
+    std::printf("  peak memory (RSS): %ld KiB\n", ours.peak_kib);
+    std::printf("  CPU time per key, start-up included: %.0f us\n",
+                ours.cpu / static_cast<double>(kRounds * t.keys.size()));
+    // Only the peer's key to frame: it reads the whole transcript at start-up.
+    if (!peer.empty()) report("ncurses peer", theirs);
 }
 
 // utime + stime in clock ticks, and the context switches, of a process.
@@ -268,14 +300,20 @@ long traced_calls(int pid, int seconds, const std::string& log) {
 }
 
 void measure_idle(const std::string& binary, const test::Transcript& t, int seconds) {
+    // A menu with its marker, a few keys into the game.
+    constexpr std::size_t kMenuKeys = 2;
     OnPty game({binary, "--seed", std::to_string(t.seed)}, t);
     game.wait_for(t.waits.at(0), "first frame");
-    std::this_thread::sleep_for(200ms);  // let start-up settle
+    for (std::size_t i = 0; i < kMenuKeys; ++i) {
+        game.type(t.keys.at(i).bytes);
+        game.wait_for(t.waits.at(i + 1), "after key " + std::to_string(i + 1));
+    }
+    std::this_thread::sleep_for(200ms);  // let the last frame settle
     const Usage before = usage_of(game.pid());
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     const Usage after = usage_of(game.pid());
     std::printf(
-        "idle for %d s at the first question: %ld CPU ticks, %ld voluntary and %ld "
+        "idle for %d s at the first menu: %ld CPU ticks, %ld voluntary and %ld "
         "involuntary context switches\n",
         seconds, after.ticks - before.ticks, after.voluntary - before.voluntary,
         after.involuntary - before.involuntary);
@@ -301,10 +339,11 @@ int main(int argc, char** argv) {
         const std::string binary = std::filesystem::absolute(argv[1]);
         const std::string transcript = std::filesystem::absolute(argv[2]);
         const zolm::test::Transcript t = zolm::test::load_transcript(transcript);
-        std::printf("%s through a pseudo-terminal, %zu keys\n",
-                    std::filesystem::path(transcript).filename().c_str(), t.keys.size());
-        zolm::bench::play_game(binary, t);
-        if (argc == 5) zolm::bench::play_peer(std::filesystem::absolute(argv[4]), transcript, t);
+        std::printf("%s through a pseudo-terminal, %zu keys, %d rounds\n",
+                    std::filesystem::path(transcript).filename().c_str(), t.keys.size(),
+                    zolm::bench::kRounds);
+        const std::string peer = argc == 5 ? std::filesystem::absolute(argv[4]).string() : "";
+        zolm::bench::play_rounds(binary, transcript, t, peer);
         const int idle = std::atoi(argv[3]);
         if (idle > 0) zolm::bench::measure_idle(binary, t, idle);
     } catch (const std::exception& e) {

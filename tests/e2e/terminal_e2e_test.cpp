@@ -39,7 +39,8 @@ const std::string kScript =
     "ulimit -c 0\nstty -g > before\n./zolm --seed 3\n"
     "s=$?\nstty -g > after\necho $s > status\nprintf DONE\n";
 
-// After the game: the modes as before, the colour reset, the cursor visible.
+// After the game: the modes as before, the colour reset, autowrap on, the
+// cursor visible.
 void expect_terminal_restored(TmuxPane& pane) {
     ASSERT_TRUE(pane.shows("DONE"));
     EXPECT_FALSE(pane.file("before").empty());
@@ -47,6 +48,7 @@ void expect_terminal_restored(TmuxPane& pane) {
     bool cursor_visible = false;
     const Screen screen = pane.capture(&cursor_visible);
     EXPECT_TRUE(cursor_visible);
+    EXPECT_TRUE(pane.autowrap());
     for (int row = 1; row <= kRows; ++row) {
         if (row_text(screen, row).find("DONE") == std::string::npos) continue;
         const int column = static_cast<int>(row_text(screen, row).find("DONE")) + 1;

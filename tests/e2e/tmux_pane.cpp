@@ -161,6 +161,8 @@ Screen TmuxPane::capture(bool* cursor_visible) {
 
 std::string TmuxPane::text() { return tmux({"capture-pane", "-p"}); }
 
+bool TmuxPane::autowrap() { return tmux({"display", "-p", "#{wrap_flag}"}).rfind('1', 0) == 0; }
+
 bool TmuxPane::eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
