@@ -158,18 +158,22 @@ TEST(Renderer, UnchangedScreenWritesNothing) {
 }
 
 TEST(Renderer, MovingTheMenuMarkerWritesTwoCellsAndACursorMove) {
-    // Colour question, introduction, then Down on the first day's main menu.
-    const GameRun run =
-        play(3, 0, {KeyEvent::key('g'), KeyEvent::key('x'), KeyEvent::extended(80)});
-    ASSERT_EQ(run.waits.size(), 4u);
+    // Colour question, introduction, then Down and Up on the first day's main menu.
+    const GameRun run = play(3, 0,
+                             {KeyEvent::key('g'), KeyEvent::key('x'), KeyEvent::extended(80),
+                              KeyEvent::extended(72)});
+    ASSERT_EQ(run.waits.size(), 5u);
     Renderer renderer;
     VtScreen terminal;
     terminal.feed(renderer.flush(run.waits[2]));
-    const std::string bytes = renderer.flush(run.waits[3]);
-    terminal.feed(bytes);
-    EXPECT_EQ(compare_shown(terminal, run.waits[3]), "");
-    EXPECT_EQ(printable_count(bytes), 2) << bytes;
-    EXPECT_LE(bytes.size(), 40u) << bytes;
+    for (std::size_t i : {3u, 4u}) {
+        const std::string bytes = renderer.flush(run.waits[i]);
+        terminal.feed(bytes);
+        EXPECT_EQ(compare_shown(terminal, run.waits[i]), "") << "wait " << i;
+        EXPECT_EQ(printable_count(bytes), 2) << bytes;
+        // The cursor stands on the old marker, two rows from the new one.
+        EXPECT_LE(bytes.size(), 8u) << bytes;
+    }
 }
 
 // A full screen of text in two colours, the cursor at its top left.
