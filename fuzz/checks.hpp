@@ -1,0 +1,22 @@
+#pragma once
+// Robustness checks shared by the fuzz targets and the unit tests that replay their
+// corpora: each takes arbitrary bytes and returns "" when every property holds,
+// otherwise what broke, so a fuzzer aborts on it and a test prints it.
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace zolm::fuzz {
+
+using Bytes = std::span<const std::uint8_t>;
+
+// The "debug" file holding `bytes`: parsing gives debug on, off or error 106, and
+// reading the file from disk gives the same answer as parsing its bytes.
+std::string check_debug_file(Bytes bytes);
+
+// A whole game: the first 8 bytes are the seed (little-endian), the rest key codes
+// (0 and the byte after it make one extended key). The game invariants are checked
+// at every wait for a key, until the keys run out or the game ends.
+std::string check_game(Bytes bytes);
+
+}  // namespace zolm::fuzz
