@@ -122,6 +122,21 @@ TEST_F(DebugFile, ANumberAcrossTheReadChunksIsReadWhole) {
     EXPECT_EQ(bad.error, 106);
 }
 
+// Neither an endless file nor a pipe without a writer may hang the start-up.
+TEST_F(DebugFile, EndlessOrWriterlessFilesGiveDebugOff) {
+    ::alarm(20);  // a read that hangs ends the test run instead of stalling it
+    const DebugFileResult zeros = read_debug_file("/dev/zero");
+    EXPECT_EQ(zeros.error, 0);
+    EXPECT_EQ(zeros.value, 0);
+
+    const std::string fifo = dir_ + "/debug";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const DebugFileResult pipe = read_debug_file(fifo.c_str());
+    EXPECT_EQ(pipe.error, 0);
+    EXPECT_EQ(pipe.value, 0);
+    ::alarm(0);
+}
+
 TEST_F(DebugFile, AMissingFileIsError2) {
     const DebugFileResult r = read_debug_file((dir_ + "/debug").c_str());
     EXPECT_EQ(r.error, 2);
