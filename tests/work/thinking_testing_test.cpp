@@ -106,7 +106,7 @@ TEST_F(Thinking, TheCursorAfterEachKindOfIdea) {
     const std::pair<std::uint16_t, int> cases[] = {{10, 21}, {100, 21}, {150, 21}};
     for (const auto& [r, row] : cases) {
         start_new_game();
-        const Screen& s = think(r, 0).waits[0];
+        const Screen s = think(r, 0).waits[0];  // a copy: the run is gone after this line
         EXPECT_EQ(s.cursor_column, 1) << r;
         EXPECT_EQ(s.cursor_row, row) << r;
     }
