@@ -73,7 +73,8 @@ std::string check_debug_file(Bytes bytes) {
     if (!write_scratch(bytes)) return "cannot write the scratch file " + scratch_path();
     const DebugFileResult read = read_debug_file(scratch_path().c_str());
     if (read.error != parsed.error || read.value != parsed.value)
-        return "reading the file gave " + describe(read) + ", parsing its bytes " + describe(parsed);
+        return "reading the file gave " + describe(read) + ", parsing its bytes " +
+               describe(parsed);
     return "";
 }
 

@@ -83,8 +83,8 @@ void test_game() {
     const auto genuine = static_cast<std::int16_t>(known - false_count);
     if (actual != 0 && actual > genuine) {
         ++known;
-        ++backlog;
-        ++found;
+        backlog = wrap16(backlog + 1);
+        found = wrap16(found + 1);
         write_text(minor ? "Bug..." : "What a big bug!");
     } else {
         write_text(minor ? "Looks like, no bugs..." : "Wow, great code this time.");

@@ -29,7 +29,7 @@ constexpr Entry kEntries[] = {
 };
 
 void add_bug_if(bool happens, std::uint16_t& bugs) {
-    if (happens) ++bugs;
+    if (happens) bugs = wrap16(bugs + 1);
 }
 
 bool fix_possible(ReportKind kind) {
@@ -44,30 +44,31 @@ void complete_successfully(ReportKind kind) {
     --g.known_reports[kind];
     switch (kind) {
         case ReportKind::MinorRfe:
-            ++g.implemented_minor_since_upload;
-            ++g.total_closed_minor_rfes;
+            g.implemented_minor_since_upload = wrap16(g.implemented_minor_since_upload + 1);
+            g.total_closed_minor_rfes = wrap16(g.total_closed_minor_rfes + 1);
             break;
         case ReportKind::MajorRfe:
-            ++g.implemented_major_since_upload;
-            ++g.total_closed_major_rfes;
+            g.implemented_major_since_upload = wrap16(g.implemented_major_since_upload + 1);
+            g.total_closed_major_rfes = wrap16(g.total_closed_major_rfes + 1);
             break;
         case ReportKind::GlobalRfe:
-            ++g.implemented_global_since_upload;
-            ++g.total_closed_global_rfes;
+            g.implemented_global_since_upload = wrap16(g.implemented_global_since_upload + 1);
+            g.total_closed_global_rfes = wrap16(g.total_closed_global_rfes + 1);
             break;
         case ReportKind::MinorBug:
-            --g.actual_minor_bugs;
-            ++g.fixed_minor_since_upload;
-            ++g.total_fixed_minor;
-            ++g.db_backlog_minor_bugs;
+            // The fix's own new bug may have wrapped the count to 0 just before.
+            g.actual_minor_bugs = wrap16(g.actual_minor_bugs - 1);
+            g.fixed_minor_since_upload = wrap16(g.fixed_minor_since_upload + 1);
+            g.total_fixed_minor = wrap16(g.total_fixed_minor + 1);
+            g.db_backlog_minor_bugs = wrap16(g.db_backlog_minor_bugs + 1);
             if (g.found_minor_bugs > 0) --g.found_minor_bugs;
             if (g.released_minor_bugs > 0) --g.released_minor_bugs;
             break;
         case ReportKind::MajorBug:
             --g.actual_major_bugs;
-            ++g.fixed_major_since_upload;
-            ++g.total_fixed_major;
-            ++g.db_backlog_major_bugs;
+            g.fixed_major_since_upload = wrap16(g.fixed_major_since_upload + 1);
+            g.total_fixed_major = wrap16(g.total_fixed_major + 1);
+            g.db_backlog_major_bugs = wrap16(g.db_backlog_major_bugs + 1);
             if (g.found_major_bugs > 0) --g.found_major_bugs;
             if (g.released_major_bugs > 0) --g.released_major_bugs;
             break;
