@@ -19,4 +19,9 @@ std::string check_debug_file(Bytes bytes);
 // at every wait for a key, until the keys run out or the game ends.
 std::string check_game(Bytes bytes);
 
+// Terminal bytes for the key decoder, cut into reads: each read is a control byte,
+// then as many bytes as its low four bits say; its top bit lets the escape wait run
+// out after the read. The keys must be well formed and the same however it is cut.
+std::string check_key_decoder(Bytes bytes);
+
 }  // namespace zolm::fuzz

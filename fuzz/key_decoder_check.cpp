@@ -1,0 +1,146 @@
+// Terminal bytes cut into reads anyhow, with time passing after some reads: the
+// decoder must give well-formed keys, the same ones however the bytes were cut.
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "checks.hpp"
+#include "frame/key_decoder.hpp"
+
+namespace zolm::fuzz {
+
+namespace {
+
+constexpr std::uint8_t kCtrlC = 3;
+constexpr std::uint8_t kCtrlZ = 26;
+
+// One read from the terminal, and whether the escape wait ran out after it.
+struct Read {
+    std::string_view bytes;
+    bool pause = false;
+};
+
+std::vector<Read> split(Bytes input) {
+    std::vector<Read> reads;
+    std::size_t i = 0;
+    while (i < input.size()) {
+        const std::uint8_t control = input[i++];
+        const std::size_t length = std::min<std::size_t>(control & 0x0Fu, input.size() - i);
+        reads.push_back({{reinterpret_cast<const char*>(input.data() + i), length},
+                         (control & 0x80u) != 0});
+        i += length;
+    }
+    return reads;
+}
+
+bool same(const Input& a, const Input& b) {
+    return a.type == b.type && a.key.type == b.key.type && a.key.count == b.key.count &&
+           a.key.codes == b.key.codes;
+}
+
+std::string describe(const Input& input) {
+    if (input.type == Input::Type::Interrupt) return "Ctrl-C";
+    if (input.type == Input::Type::Suspend) return "Ctrl-Z";
+    std::string text = "key";
+    for (int i = 0; i < input.key.count && i < 2; ++i)
+        text += " " + std::to_string(input.key.codes[static_cast<std::size_t>(i)]);
+    return text;
+}
+
+void append(std::vector<Input>& to, const std::vector<Input>& from) {
+    to.insert(to.end(), from.begin(), from.end());
+}
+
+// Feeds the reads as they are cut; returns every event in order.
+std::vector<Input> decode_as_read(const std::vector<Read>& reads) {
+    KeyDecoder decoder;
+    std::vector<Input> events;
+    for (const Read& read : reads) {
+        append(events, decoder.feed(read.bytes));
+        if (read.pause) append(events, decoder.expire());
+    }
+    append(events, decoder.expire());
+    return events;
+}
+
+// Feeds one byte at a time, checking each byte's own events on the way.
+std::string decode_by_byte(const std::vector<Read>& reads, std::vector<Input>& events) {
+    KeyDecoder decoder;
+    for (const Read& read : reads) {
+        for (char ch : read.bytes) {
+            const auto byte = static_cast<std::uint8_t>(ch);
+            const bool inside = decoder.pending();
+            const std::vector<Input> out = decoder.feed(std::string_view(&ch, 1));
+            const bool printable = byte >= 0x20 && byte < 0x7f;
+            const Input itself = Input::of(KeyEvent::key(byte));
+            if (!inside && printable && !(out.size() == 1 && same(out[0], itself)))
+                return "printable byte " + std::to_string(byte) + " outside a sequence is not "
+                       "itself";
+            if (inside && printable)
+                for (const Input& event : out)
+                    if (same(event, itself))
+                        return "byte " + std::to_string(byte) + " of a sequence came out as a key";
+            append(events, out);
+        }
+        if (read.pause) {
+            append(events, decoder.expire());
+            if (decoder.pending()) return "still inside a sequence after the escape wait";
+        }
+    }
+    append(events, decoder.expire());
+
+    // Whatever came before, a decoder whose wait ran out reads the next keys cleanly.
+    const std::vector<Input> next = decoder.feed("\x1b[Ax");
+    if (next.size() != 2 || !same(next[0], Input::of(KeyEvent::extended(72))) ||
+        !same(next[1], Input::of(KeyEvent::key('x'))))
+        return "Up and x after the stream did not come out as Up and x";
+    return "";
+}
+
+std::string check_events(const std::vector<Input>& events, const std::vector<Read>& reads) {
+    std::size_t ctrl_c = 0;
+    std::size_t ctrl_z = 0;
+    for (const Read& read : reads)
+        for (char ch : read.bytes) {
+            ctrl_c += static_cast<std::uint8_t>(ch) == kCtrlC;
+            ctrl_z += static_cast<std::uint8_t>(ch) == kCtrlZ;
+        }
+    std::size_t interrupts = 0;
+    std::size_t suspends = 0;
+    for (const Input& event : events) {
+        interrupts += event.type == Input::Type::Interrupt;
+        suspends += event.type == Input::Type::Suspend;
+        if (event.type != Input::Type::Key) continue;
+        // An extended key is 0 and one code; a plain key one code that is not 0.
+        const KeyEvent& key = event.key;
+        const bool well_formed = key.type == KeyEvent::Type::Key &&
+                                 (key.count == 2 ? key.codes[0] == 0
+                                                 : key.count == 1 && key.codes[0] != 0);
+        if (!well_formed) return "ill-formed event: " + describe(event);
+    }
+    // Ctrl-C and Ctrl-Z act even in the middle of a sequence.
+    if (interrupts != ctrl_c) return "Ctrl-C bytes and interrupts differ in number";
+    if (suspends != ctrl_z) return "Ctrl-Z bytes and suspends differ in number";
+    return "";
+}
+
+}  // namespace
+
+std::string check_key_decoder(Bytes bytes) {
+    const std::vector<Read> reads = split(bytes);
+    std::vector<Input> by_byte;
+    if (std::string failure = decode_by_byte(reads, by_byte); !failure.empty()) return failure;
+    if (std::string failure = check_events(by_byte, reads); !failure.empty()) return failure;
+
+    const std::vector<Input> as_read = decode_as_read(reads);
+    if (as_read.size() != by_byte.size())
+        return "cut into reads: " + std::to_string(as_read.size()) + " events, byte by byte " +
+               std::to_string(by_byte.size());
+    for (std::size_t i = 0; i < as_read.size(); ++i)
+        if (!same(as_read[i], by_byte[i]))
+            return "event " + std::to_string(i + 1) + ": " + describe(as_read[i]) +
+                   " cut into reads, " + describe(by_byte[i]) + " byte by byte";
+    return "";
+}
+
+}  // namespace zolm::fuzz
