@@ -2,7 +2,7 @@
 # Robustness checks; any finding fails the run:
 #   1. the whole test suite built with ASan and UBSan (integer conversion checks on);
 #   2. every fuzz target for FUZZ_SECONDS (default 60), from its committed corpus;
-#   3. valgrind memcheck on seeded whole games, in-process.
+#   3. valgrind memcheck on seeded whole games, in-process and through the binary.
 # Needs clang++ with its runtime libraries (libFuzzer among them) and valgrind;
 # it installs nothing. Findings are left in build-fuzz/runs/<target>/.
 set -euo pipefail
@@ -46,10 +46,38 @@ for binary in build-fuzz/fuzz/fuzz_*; do
     echo "fuzz_$name: $executions executions in $FUZZ_SECONDS s, no finding"
 done
 
-step "valgrind memcheck on seeded whole games"
+step "valgrind memcheck on seeded whole games: in-process, then the binary with piped keys"
 cmake --preset default > /dev/null
 cmake --build --preset default -j "$JOBS"
-valgrind --quiet --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite,indirect \
-    build/tests/zolm_tests --gtest_brief=1 --gtest_filter='Golden/*:Fuzz/CorpusReplay.*/game'
+memcheck=(valgrind --quiet --error-exitcode=99 --leak-check=full
+          --errors-for-leak-kinds=definite,indirect --suppressions="$PWD"/tools/valgrind.supp)
+"${memcheck[@]}" build/tests/zolm_tests --gtest_brief=1 \
+    --gtest_filter='Golden/*:Fuzz/CorpusReplay.*/game'
+
+# The reference games: their debug file, seed and the bytes a terminal sends for their keys.
+binary=$PWD/build/zolm
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+from_hex() { printf '%b' "$(sed 's/../\\x&/g')"; }
+for transcript in tests/data/*.txt; do
+    debug=$(sed -n 's/^debug //p' "$transcript")
+    rm -f "$scratch/debug"
+    case $debug in
+        -) ;;
+        empty) : > "$scratch/debug" ;;
+        *) printf '%s' "$debug" | from_hex > "$scratch/debug" ;;
+    esac
+    sed -n 's/^key [^ ]* \([0-9a-f]*\) .*/\1/p' "$transcript" | tr -d '\n' |
+        from_hex > "$scratch/keys"
+    seed=$(sed -n 's/^seed //p' "$transcript")
+    expected=$(sed -n 's/^exit //p' "$transcript")
+    status=0
+    (cd "$scratch" && "${memcheck[@]}" "$binary" --seed "$seed" < keys > screen) || status=$?
+    if [[ $status != "$expected" ]]; then
+        echo "${transcript##*/}: exit status $status under valgrind, $expected expected" >&2
+        exit 1
+    fi
+    echo "${transcript##*/}: exit status $status, no memcheck errors"
+done
 
 step "robustness checks passed"
