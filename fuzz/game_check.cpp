@@ -1,9 +1,9 @@
 // Whole games from arbitrary keys. A backend stands where the terminal would: at
 // every wait for a key it recognises the screen by its text, checks the one game
 // record against the rules, and hands over the next key.
+#include <array>
 #include <cmath>
 #include <string_view>
-#include <vector>
 
 #include "checks.hpp"
 #include "frame/backend.hpp"
@@ -53,8 +53,9 @@ struct Counter {
 };
 
 // The 16-bit counters that no rule lets fall below 0.
-std::vector<Counter> counters(const GameState& g) {
-    std::vector<Counter> list = {
+using Counters = std::array<Counter, 23>;
+Counters counters(const GameState& g) {
+    return {{
         {"actual_minor_bugs", g.actual_minor_bugs},
         {"actual_major_bugs", g.actual_major_bugs},
         {"released_minor_bugs", g.released_minor_bugs},
@@ -73,13 +74,12 @@ std::vector<Counter> counters(const GameState& g) {
         {"total_closed_global_rfes", g.total_closed_global_rfes},
         {"db_backlog_minor_bugs", g.db_backlog_minor_bugs},
         {"db_backlog_major_bugs", g.db_backlog_major_bugs},
-    };
-    const char* const false_names[] = {"false_reports[MinorBug]", "false_reports[MajorBug]",
-                                       "false_reports[MinorRfe]", "false_reports[MajorRfe]",
-                                       "false_reports[GlobalRfe]"};
-    for (ReportKind kind : kAllKinds)
-        list.push_back({false_names[static_cast<int>(kind)], g.false_reports[kind]});
-    return list;
+        {"false_reports[MinorBug]", g.false_reports[ReportKind::MinorBug]},
+        {"false_reports[MajorBug]", g.false_reports[ReportKind::MajorBug]},
+        {"false_reports[MinorRfe]", g.false_reports[ReportKind::MinorRfe]},
+        {"false_reports[MajorRfe]", g.false_reports[ReportKind::MajorRfe]},
+        {"false_reports[GlobalRfe]", g.false_reports[ReportKind::GlobalRfe]},
+    }};
 }
 
 class CheckingBackend : public Backend {
@@ -138,13 +138,14 @@ private:
             fail(scene, "date out of the calendar");
 
         // A counter that jumps from near 0 to near 65535 has wrapped below 0.
-        const std::vector<Counter> now = counters(g);
-        for (std::size_t i = 0; i < now.size() && i < last_counters_.size(); ++i)
+        const Counters now = counters(g);
+        for (std::size_t i = 0; i < now.size() && has_last_counters_; ++i)
             if (last_counters_[i].value < 256 && now[i].value > 65535 - 256)
                 fail(scene, std::string(now[i].name) + " wrapped from " +
                                 std::to_string(last_counters_[i].value) + " to " +
                                 std::to_string(now[i].value));
         last_counters_ = now;
+        has_last_counters_ = true;
     }
 
     // Every pass of the main menu begins inside a day with minutes left, the false
@@ -163,7 +164,8 @@ private:
     bool started_ = false;
     double last_version_ = 0;
     bool was_released_ = false;
-    std::vector<Counter> last_counters_;
+    Counters last_counters_{};
+    bool has_last_counters_ = false;
     std::string failure_;
 };
 
