@@ -33,15 +33,8 @@ TEST_P(TranscriptReplay, EveryWaitMatches) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, TranscriptReplay,
-                         ::testing::Values("first-screens.txt", "menu-keys.txt", "days.txt",
-                                           "work.txt", "tour.txt", "victory.txt"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             name = name.substr(0, name.find('.'));
-                             for (char& ch : name)
-                                 if (ch == '-') ch = '_';
-                             return name;
-                         });
+                         ::testing::ValuesIn(kTranscriptFiles),
+                         [](const auto& info) { return transcript_test_name(info.param); });
 
 }  // namespace
 }  // namespace zolm::test

@@ -91,6 +91,13 @@ Transcript load_transcript(const std::string& path) {
     return t;
 }
 
+std::string transcript_test_name(const std::string& file) {
+    std::string name = file.substr(0, file.find('.'));
+    for (char& ch : name)
+        if (ch == '-') ch = '_';
+    return name;
+}
+
 std::string compare_screen(const Screen& actual, const ExpectedScreen& expected,
                            bool check_cursor) {
     static const char kHex[] = "0123456789abcdef";

@@ -36,6 +36,14 @@ struct Transcript {
 
 Transcript load_transcript(const std::string& path);
 
+// The reference games kept in the test data.
+inline constexpr const char* kTranscriptFiles[] = {"first-screens.txt", "menu-keys.txt",
+                                                   "days.txt",          "work.txt",
+                                                   "tour.txt",          "victory.txt"};
+
+// A test name for a transcript file: "menu-keys.txt" -> "menu_keys".
+std::string transcript_test_name(const std::string& file);
+
 // "" when `actual` matches, otherwise a readable account of the differences.
 std::string compare_screen(const Screen& actual, const ExpectedScreen& expected,
                            bool check_cursor = true);
