@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "app/debug_file.hpp"
 #include "checks.hpp"
-#include "frame/debug_file.hpp"
 
 namespace zolm::fuzz {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "checks.hpp"
-#include "frame/backend.hpp"
-#include "frame/game_flow.hpp"
-#include "state/game_state.hpp"
+#include "console/backend.hpp"
+#include "days/game_flow.hpp"
+#include "game/game_state.hpp"
 
 namespace zolm::fuzz {
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ansi/key_decoder.hpp"
 #include "checks.hpp"
-#include "frame/key_decoder.hpp"
 
 namespace zolm::fuzz {
 

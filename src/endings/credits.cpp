@@ -1,6 +1,6 @@
 #include "endings/endings.hpp"
 
-#include "frame/console.hpp"
+#include "console/console.hpp"
 
 namespace zolm {
 

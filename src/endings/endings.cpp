@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "frame/console.hpp"
-#include "state/game_state.hpp"
-#include "state/panels.hpp"
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+#include "game/panels.hpp"
 
 namespace zolm {
 

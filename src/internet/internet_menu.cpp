@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "frame/console.hpp"
-#include "frame/menu.hpp"
-#include "frame/random.hpp"
+#include "console/console.hpp"
+#include "console/menu.hpp"
+#include "game/game_state.hpp"
+#include "game/panels.hpp"
+#include "game/random.hpp"
 #include "internet/site_menu.hpp"
 #include "internet/upload.hpp"
-#include "state/game_state.hpp"
-#include "state/panels.hpp"
 
 namespace zolm {
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "frame/console.hpp"
-#include "frame/menu.hpp"
+#include "console/console.hpp"
+#include "console/menu.hpp"
+#include "game/game_state.hpp"
+#include "game/panels.hpp"
 #include "internet/upload.hpp"
-#include "state/game_state.hpp"
-#include "state/panels.hpp"
 
 namespace zolm {
 

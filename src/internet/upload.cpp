@@ -1,8 +1,8 @@
 #include "internet/upload.hpp"
 
-#include "frame/console.hpp"
-#include "state/game_state.hpp"
-#include "state/panels.hpp"
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+#include "game/panels.hpp"
 
 namespace zolm {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "frame/console.hpp"
-#include "frame/random.hpp"
-#include "state/game_state.hpp"
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+#include "game/random.hpp"
 
 namespace zolm {
 

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "frame/console.hpp"
-#include "frame/menu.hpp"
-#include "frame/random.hpp"
-#include "state/game_state.hpp"
-#include "state/panels.hpp"
+#include "console/console.hpp"
+#include "console/menu.hpp"
+#include "game/game_state.hpp"
+#include "game/panels.hpp"
+#include "game/random.hpp"
 
 namespace zolm {
 

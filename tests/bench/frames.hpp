@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/screen.hpp"
+#include "console/screen.hpp"
 #include "support/transcript.hpp"
 
 namespace zolm::bench {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "frame/screen.hpp"
+#include "console/screen.hpp"
 
 struct screen;  // ncurses' SCREEN
 

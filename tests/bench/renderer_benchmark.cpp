@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ansi/renderer.hpp"
 #include "bench/frames.hpp"
 #include "bench/ncurses_peer.hpp"
-#include "frame/renderer.hpp"
 
 namespace zolm::bench {
 namespace {

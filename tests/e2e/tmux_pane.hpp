@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/screen.hpp"
+#include "console/screen.hpp"
 #include "support/transcript.hpp"
 
 namespace zolm::test {

@@ -4,10 +4,10 @@
 #include <tuple>
 #include <vector>
 
+#include "console/console.hpp"
 #include "endings/endings.hpp"
-#include "frame/console.hpp"
-#include "support/routine_setup.hpp"
 #include "support/game_harness.hpp"
+#include "support/routine_setup.hpp"
 
 namespace zolm::test {
 namespace {

@@ -1,11 +1,11 @@
 // The end screens and the summary of the whole game.
 #include <gtest/gtest.h>
 
+#include "console/console.hpp"
 #include "endings/endings.hpp"
-#include "frame/console.hpp"
-#include "state/game_state.hpp"
-#include "support/routine_setup.hpp"
+#include "game/game_state.hpp"
 #include "support/game_harness.hpp"
+#include "support/routine_setup.hpp"
 
 namespace zolm::test {
 namespace {

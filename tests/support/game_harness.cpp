@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/game_flow.hpp"
+#include "days/game_flow.hpp"
 
 namespace zolm::test {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/backend.hpp"
-#include "frame/console.hpp"
-#include "frame/random.hpp"
-#include "frame/screen.hpp"
+#include "console/backend.hpp"
+#include "console/console.hpp"
+#include "console/screen.hpp"
+#include "game/random.hpp"
 
 namespace zolm::test {
 

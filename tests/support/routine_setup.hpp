@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/console.hpp"
-#include "frame/screen.hpp"
-#include "state/game_state.hpp"
+#include "console/console.hpp"
+#include "console/screen.hpp"
+#include "game/game_state.hpp"
 #include "support/game_harness.hpp"
 
 namespace zolm::test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/backend.hpp"
-#include "frame/screen.hpp"
+#include "console/backend.hpp"
+#include "console/screen.hpp"
 
 namespace zolm::test {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/screen.hpp"
+#include "console/screen.hpp"
 
 namespace zolm::test {
 

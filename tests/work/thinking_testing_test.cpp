@@ -2,10 +2,10 @@
 // thrown away, the bugs found, and the messages on row 20.
 #include <gtest/gtest.h>
 
-#include "frame/console.hpp"
-#include "state/game_state.hpp"
-#include "support/routine_setup.hpp"
+#include "console/console.hpp"
+#include "game/game_state.hpp"
 #include "support/game_harness.hpp"
+#include "support/routine_setup.hpp"
 #include "work/thinking_testing.hpp"
 
 namespace zolm::test {

@@ -1,0 +1,233 @@
+#include "ansi/key_decoder.hpp"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace zolm {
+
+namespace {
+
+constexpr std::uint8_t kEsc = 0x1b;
+constexpr std::uint8_t kUnknownScan = 255;  // no screen acts on it
+
+// Sequences ended by a letter. Which introducer may carry it: CSI ("ESC ["),
+// SS3 ("ESC O") or both. Lower-case a-d are rxvt's shifted (CSI) and ctrl (SS3)
+// arrows; the SS3-only rows are the keypad in application mode.
+enum class Where { Both, Ss3Only };
+struct LetterKey {
+    char final_byte;
+    Where where;
+    KeyEvent key;
+};
+const std::array kLetterKeys = {
+    LetterKey{'A', Where::Both, KeyEvent::extended(72)},
+    LetterKey{'B', Where::Both, KeyEvent::extended(80)},
+    LetterKey{'C', Where::Both, KeyEvent::extended(77)},
+    LetterKey{'D', Where::Both, KeyEvent::extended(75)},
+    LetterKey{'a', Where::Both, KeyEvent::extended(72)},
+    LetterKey{'b', Where::Both, KeyEvent::extended(80)},
+    LetterKey{'c', Where::Both, KeyEvent::extended(77)},
+    LetterKey{'d', Where::Both, KeyEvent::extended(75)},
+    LetterKey{'H', Where::Both, KeyEvent::extended(71)},
+    LetterKey{'F', Where::Both, KeyEvent::extended(79)},
+    LetterKey{'P', Where::Both, KeyEvent::extended(59)},
+    LetterKey{'Q', Where::Both, KeyEvent::extended(60)},
+    LetterKey{'R', Where::Both, KeyEvent::extended(61)},
+    LetterKey{'S', Where::Both, KeyEvent::extended(62)},
+    LetterKey{'M', Where::Ss3Only, KeyEvent::key(13)},
+    LetterKey{'j', Where::Ss3Only, KeyEvent::key('*')},
+    LetterKey{'k', Where::Ss3Only, KeyEvent::key('+')},
+    LetterKey{'l', Where::Ss3Only, KeyEvent::key(',')},
+    LetterKey{'m', Where::Ss3Only, KeyEvent::key('-')},
+    LetterKey{'n', Where::Ss3Only, KeyEvent::key('.')},
+    LetterKey{'o', Where::Ss3Only, KeyEvent::key('/')},
+    LetterKey{'X', Where::Ss3Only, KeyEvent::key('=')},
+    LetterKey{'p', Where::Ss3Only, KeyEvent::key('0')},
+    LetterKey{'q', Where::Ss3Only, KeyEvent::key('1')},
+    LetterKey{'r', Where::Ss3Only, KeyEvent::key('2')},
+    LetterKey{'s', Where::Ss3Only, KeyEvent::key('3')},
+    LetterKey{'t', Where::Ss3Only, KeyEvent::key('4')},
+    LetterKey{'u', Where::Ss3Only, KeyEvent::key('5')},
+    LetterKey{'v', Where::Ss3Only, KeyEvent::key('6')},
+    LetterKey{'w', Where::Ss3Only, KeyEvent::key('7')},
+    LetterKey{'x', Where::Ss3Only, KeyEvent::key('8')},
+    LetterKey{'y', Where::Ss3Only, KeyEvent::key('9')},
+};
+
+// "CSI n ~" (and rxvt's "CSI n $" shifted, "CSI n ^" ctrl) by its number n.
+struct NumberKey {
+    int number;
+    std::uint8_t scan;
+};
+constexpr std::array kNumberKeys = {
+    NumberKey{1, 71},  NumberKey{7, 71},  NumberKey{4, 79},  NumberKey{8, 79},
+    NumberKey{5, 73},  NumberKey{6, 81},  NumberKey{2, 82},  NumberKey{3, 83},
+    NumberKey{11, 59}, NumberKey{12, 60}, NumberKey{13, 61}, NumberKey{14, 62},
+    NumberKey{15, 63}, NumberKey{17, 64}, NumberKey{18, 65}, NumberKey{19, 66},
+    NumberKey{20, 67}, NumberKey{21, 68}, NumberKey{23, 133}, NumberKey{24, 134},
+};
+
+// The numbers of "n;m;..." or nothing when a byte is not a digit or ";"
+// (private markers such as "?" make a sequence no key of ours).
+std::optional<std::vector<int>> numbers(const std::string& parameters) {
+    std::vector<int> result;
+    if (parameters.empty()) return result;
+    result.push_back(0);
+    for (char ch : parameters) {
+        if (ch == ';') {
+            result.push_back(0);
+        } else if (ch >= '0' && ch <= '9') {
+            result.back() = std::min(result.back() * 10 + (ch - '0'), 100000);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return result;
+}
+
+// A letter key carries no parameters, a bare modifier ("ESC O 5 A") or "1;modifier".
+bool modifier_only(const std::vector<int>& n) {
+    return n.size() <= 1 || (n.size() == 2 && n[0] == 1);
+}
+
+}  // namespace
+
+void KeyDecoder::reset() {
+    state_ = State::Ground;
+    parameters_.clear();
+    overlong_ = false;
+}
+
+std::vector<Input> KeyDecoder::feed(std::string_view bytes) {
+    std::vector<Input> out;
+    for (char ch : bytes) feed_byte(static_cast<std::uint8_t>(ch), out);
+    return out;
+}
+
+std::vector<Input> KeyDecoder::expire() {
+    std::vector<Input> out;
+    if (state_ == State::Escape) {
+        out.push_back(Input::of(KeyEvent::key(kEsc)));
+        reset();
+    } else if (pending()) {
+        unknown(out);
+    }
+    return out;
+}
+
+void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<Input>& out) {
+    switch (state_) {
+        case State::Ground: ground(byte, out); return;
+        case State::Escape: escape(byte, out); return;
+        default: sequence(byte, out); return;
+    }
+}
+
+void KeyDecoder::ground(std::uint8_t byte, std::vector<Input>& out) {
+    switch (byte) {
+        case kEsc: state_ = State::Escape; return;
+        case 3: out.push_back(Input::interrupt()); return;
+        case 26: out.push_back(Input::suspend()); return;
+        case 0: out.push_back(Input::of(KeyEvent::extended(3))); return;  // Ctrl+@
+        default: out.push_back(Input::of(KeyEvent::key(byte))); return;
+    }
+}
+
+void KeyDecoder::escape(std::uint8_t byte, std::vector<Input>& out) {
+    if (byte == '[') {
+        state_ = State::Csi;
+    } else if (byte == 'O') {
+        state_ = State::Ss3;
+    } else if (byte >= 0x20 && byte <= 0x2f) {
+        state_ = State::EscapeIntermediate;
+    } else if (byte >= 0x30 && byte <= 0x7e) {
+        unknown(out);  // ESC and one character: Alt with a key
+    } else {
+        // ESC before a control byte (another ESC among them) stood alone.
+        out.push_back(Input::of(KeyEvent::key(kEsc)));
+        reset();
+        ground(byte, out);
+    }
+}
+
+void KeyDecoder::sequence(std::uint8_t byte, std::vector<Input>& out) {
+    if (byte < 0x20 || byte >= 0x7f) {
+        // A control byte cuts the sequence short; the byte is itself a key.
+        unknown(out);
+        ground(byte, out);
+        return;
+    }
+    switch (state_) {
+        case State::EscapeIntermediate:
+            if (byte >= 0x30) unknown(out);  // its final byte
+            return;
+        case State::LinuxFunction:
+            state_ = State::Ground;
+            if (byte >= 'A' && byte <= 'E') {
+                const auto scan = static_cast<std::uint8_t>(59 + byte - 'A');  // F1..F5
+                out.push_back(Input::of(KeyEvent::extended(scan)));
+            } else {
+                unknown(out);
+            }
+            return;
+        case State::Csi:
+            if (byte == '[' && parameters_.empty() && !overlong_) {
+                state_ = State::LinuxFunction;
+                return;
+            }
+            if (byte == '$') break;  // rxvt ends its shifted keys with it
+            [[fallthrough]];
+        default:
+            if (byte < 0x40) {
+                if (parameters_.size() < kMaxParameters) {
+                    parameters_.push_back(static_cast<char>(byte));
+                } else {
+                    overlong_ = true;
+                }
+                return;
+            }
+            break;
+    }
+    finish(byte, out);
+}
+
+void KeyDecoder::finish(std::uint8_t final_byte, std::vector<Input>& out) {
+    const bool csi = state_ == State::Csi;
+    const auto n = numbers(parameters_);
+    if (overlong_ || !n) {
+        unknown(out);
+        return;
+    }
+    std::optional<KeyEvent> key;
+    if (csi && (final_byte == '~' || final_byte == '$' || final_byte == '^')) {
+        if (final_byte == '~' && n->size() == 1 && ((*n)[0] == 200 || (*n)[0] == 201)) {
+            reset();  // bracketed paste marker: the pasted text comes as keys
+            return;
+        }
+        if (final_byte == '~' && *n == std::vector<int>{27, 5, 13}) key = KeyEvent::key(10);
+        if (n->size() == 1 || n->size() == 2) {  // the number, maybe a modifier
+            for (const NumberKey& entry : kNumberKeys)
+                if ((*n)[0] == entry.number) key = KeyEvent::extended(entry.scan);
+        }
+    } else if (csi && final_byte == 'u') {
+        if (*n == std::vector<int>{13, 5}) key = KeyEvent::key(10);  // Ctrl+Enter
+    } else if (modifier_only(*n)) {
+        for (const LetterKey& entry : kLetterKeys)
+            if (entry.final_byte == final_byte && (!csi || entry.where == Where::Both))
+                key = entry.key;
+    }
+    if (!key) {
+        unknown(out);
+        return;
+    }
+    out.push_back(Input::of(*key));
+    reset();
+}
+
+void KeyDecoder::unknown(std::vector<Input>& out) {
+    out.push_back(Input::of(KeyEvent::extended(kUnknownScan)));
+    reset();
+}
+
+}  // namespace zolm

@@ -1,0 +1,58 @@
+#pragma once
+// Turns the bytes a terminal sends into key events, in order. Pure: it never
+// reads and never looks at a clock. The caller feeds what arrived; while
+// pending() and nothing more comes within kEscapeWait, it calls expire(), which
+// completes what is held (a lone ESC is then the Esc key, 27).
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.hpp"
+
+namespace zolm {
+
+// A key, Ctrl-C (byte 3) or Ctrl-Z (byte 26): the last two are for the backend
+// to act on, not keys of the game.
+struct Input {
+    enum class Type { Key, Interrupt, Suspend };
+    Type type = Type::Key;
+    KeyEvent key;
+
+    static Input of(KeyEvent key) { return {Type::Key, key}; }
+    static Input interrupt() { return {Type::Interrupt, {}}; }
+    static Input suspend() { return {Type::Suspend, {}}; }
+};
+
+class KeyDecoder {
+public:
+    // Long enough for the bytes of one key to follow its ESC, short enough that
+    // the Esc key does not feel slow.
+    static constexpr std::chrono::milliseconds kEscapeWait{30};
+    // Parameter bytes kept of one sequence; the rest of a longer one is consumed
+    // and dropped.
+    static constexpr std::size_t kMaxParameters = 16;
+
+    std::vector<Input> feed(std::string_view bytes);
+    std::vector<Input> expire();
+    bool pending() const { return state_ != State::Ground; }
+    void reset();
+
+private:
+    enum class State { Ground, Escape, EscapeIntermediate, Csi, Ss3, LinuxFunction };
+
+    void feed_byte(std::uint8_t byte, std::vector<Input>& out);
+    void ground(std::uint8_t byte, std::vector<Input>& out);
+    void escape(std::uint8_t byte, std::vector<Input>& out);
+    void sequence(std::uint8_t byte, std::vector<Input>& out);
+    void finish(std::uint8_t final_byte, std::vector<Input>& out);
+    void unknown(std::vector<Input>& out);
+
+    State state_ = State::Ground;
+    std::string parameters_;
+    bool overlong_ = false;
+};
+
+}  // namespace zolm

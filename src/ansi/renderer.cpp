@@ -1,0 +1,356 @@
+#include "ansi/renderer.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+namespace zolm {
+
+namespace {
+
+const char* const kClear = "\x1b[m\x1b[H\x1b[2J";
+const char* const kHideCursor = "\x1b[?25l";
+const char* const kShowCursor = "\x1b[?25h";
+// Without autowrap a character in the last column cannot scroll, and the
+// cursor stays on it.
+const char* const kWrapOff = "\x1b[?7l";
+const char* const kWrapOn = "\x1b[?7h";
+// Only a big update is worth hiding the cursor for while it runs about.
+constexpr std::size_t kBigUpdate = 3 * kColumns;
+
+std::vector<std::string> notice_lines(int columns, int rows) {
+    std::istringstream words("Please make the window at least 80x25.");
+    std::vector<std::string> lines;
+    const std::size_t width = static_cast<std::size_t>(columns);
+    std::string word;
+    while (words >> word) {
+        word = word.substr(0, width);
+        if (!lines.empty() && lines.back().size() + 1 + word.size() <= width) {
+            lines.back() += " " + word;
+        } else {
+            if (static_cast<int>(lines.size()) == rows) break;
+            lines.push_back(word);
+        }
+    }
+    return lines;
+}
+
+// A blank looks the same in every colour: the background is never set.
+bool looks_same(const Cell& a, const Cell& b) {
+    return a.ch == b.ch && (a.ch == ' ' || a.color == b.color);
+}
+
+// One row of the picture against what the terminal shows of it.
+struct RowView {
+    const Cell* want;
+    Cell* shown;
+    int row;
+
+    bool dirty(int column) const { return !looks_same(want[column - 1], shown[column - 1]); }
+    bool changed() const {
+        static_assert(sizeof(Cell) == 2, "cells compare as bytes");
+        return std::memcmp(want, shown, sizeof(Cell) * kColumns) != 0 &&
+               next_dirty(1, kColumns) != 0;
+    }
+    // The first changed column in [from, to], 0 if none.
+    int next_dirty(int from, int to) const {
+        for (int column = from; column <= to; ++column)
+            if (dirty(column)) return column;
+        return 0;
+    }
+    // The column from which `want` is blank to the end of the row.
+    int blank_tail() const {
+        int column = kColumns + 1;
+        while (column > 1 && want[column - 2].ch == ' ') --column;
+        return column;
+    }
+    // Erased: blanks where the picture has them are kept as the picture's, so
+    // that the row compares equal as a whole.
+    void blank_from(int column) const {
+        for (int c = column; c <= kColumns; ++c)
+            shown[c - 1] = want[c - 1].ch == ' ' ? want[c - 1] : Cell{};
+    }
+};
+
+// How the changed blank cells at the end of a row go.
+enum class Tail { Written, ErasedLine, ErasedBelow };
+
+// A blank run from `column` on: as spaces or erased, whichever is shorter with
+// the move to the next change after it. Returns that change, 0 if none.
+int paint_blanks(TerminalPen& pen, std::string& out, const RowView& r, int column, int last) {
+    int end = column;
+    while (end < last && r.want[end].ch == ' ') ++end;
+    int erased = column;  // the last changed cell of the run
+    for (int c = column; c <= end; ++c)
+        if (r.dirty(c)) erased = c;
+    const int next = r.next_dirty(end + 1, last);
+    pen.move_to(out, column, r.row);
+
+    TerminalPen spaces = pen;
+    std::string spaces_out;
+    for (int c = column; c <= erased; ++c) spaces.put(spaces_out, Cell{});
+    TerminalPen erase = pen;
+    std::string erase_out;
+    TerminalPen::erase_cells(erase_out, erased - column + 1);
+    if (next != 0) {
+        spaces.move_to(spaces_out, next, r.row);
+        erase.move_to(erase_out, next, r.row);
+    }
+    const bool use_spaces = spaces_out.size() <= erase_out.size();
+    pen = use_spaces ? spaces : erase;
+    out += use_spaces ? spaces_out : erase_out;
+    std::copy(r.want + column - 1, r.want + erased, r.shown + column - 1);
+    return next;
+}
+
+// The changed cells of columns 1..last. Between two changes the unchanged
+// cells are written again where that is shorter than moving over them.
+void paint_cells(TerminalPen& pen, std::string& out, const RowView& r, int last) {
+    int column = r.next_dirty(1, last);
+    while (column != 0) {
+        if (r.want[column - 1].ch == ' ') {
+            column = paint_blanks(pen, out, r, column, last);
+            continue;
+        }
+        pen.move_to(out, column, r.row);
+        pen.put(out, r.want[column - 1]);
+        r.shown[column - 1] = r.want[column - 1];
+        const int next = r.next_dirty(column + 1, last);
+        if (next == 0) return;
+        const int gap = next - column - 1;
+        bool same_colour = true;
+        for (int c = column + 1; c < next; ++c) {
+            const Cell& cell = r.want[c - 1];
+            same_colour = same_colour && (cell.ch == ' ' || cell.color == pen.color);
+        }
+        if (gap > 0 && same_colour &&
+            static_cast<std::size_t>(gap) < pen.move(next, r.row).size()) {
+            for (int c = column + 1; c < next; ++c) pen.put(out, r.want[c - 1]);
+        }
+        column = next;
+    }
+}
+
+void paint_row(TerminalPen& pen, std::string& out, const RowView& r, Tail tail) {
+    const int blank = r.blank_tail();
+    const int first = tail == Tail::Written ? 0 : r.next_dirty(blank, kColumns);
+    if (first == 0) {
+        paint_cells(pen, out, r, kColumns);
+        return;
+    }
+    paint_cells(pen, out, r, blank - 1);
+    // Anywhere from `blank` to `first` does; the cursor may already be there.
+    int at = pen.move(blank, r.row).size() < pen.move(first, r.row).size() ? blank : first;
+    if (pen.known && pen.row == r.row && pen.column >= blank && pen.column <= first)
+        at = pen.column;
+    pen.move_to(out, at, r.row);
+    if (tail == Tail::ErasedLine) {
+        TerminalPen::erase_line(out);
+    } else {
+        TerminalPen::erase_below(out);
+    }
+    r.blank_from(at);
+}
+
+using Row = std::array<Cell, kColumns>;
+
+// A way of painting a row tried on copies of the pen and of the row.
+struct Attempt {
+    TerminalPen pen;
+    std::string out;
+    Row shown;
+};
+
+template <typename Paint>
+Attempt attempt(const TerminalPen& pen, const RowView& r, Paint paint) {
+    Attempt a{pen, {}, {}};
+    std::copy(r.shown, r.shown + kColumns, a.shown.begin());
+    paint(a.pen, a.out, RowView{r.want, a.shown.data(), r.row});
+    return a;
+}
+
+// The row as written cell by cell, with its blank tail erased, or erased from
+// its first change on and written anew: whichever is shortest.
+void paint_row_best(TerminalPen& pen, std::string& out, const RowView& r) {
+    if (!r.changed()) return;
+    const int first = r.next_dirty(1, kColumns);
+    Attempt best = attempt(pen, r, [](TerminalPen& p, std::string& o, const RowView& v) {
+        paint_row(p, o, v, Tail::Written);
+    });
+    const auto consider = [&](auto paint) {
+        Attempt a = attempt(pen, r, paint);
+        if (a.out.size() < best.out.size()) best = std::move(a);
+    };
+    // Erasing helps only where characters shown give way to blanks.
+    const int blank = r.blank_tail();
+    if (r.next_dirty(blank, kColumns) != 0) {
+        consider([](TerminalPen& p, std::string& o, const RowView& v) {
+            paint_row(p, o, v, Tail::ErasedLine);
+        });
+    }
+    bool blanked = false;
+    for (int column = first; column < blank && !blanked; ++column)
+        blanked = r.want[column - 1].ch == ' ' && r.dirty(column);
+    if (blanked) {
+        consider([first](TerminalPen& p, std::string& o, const RowView& v) {
+            p.move_to(o, first, v.row);
+            TerminalPen::erase_line(o);
+            v.blank_from(first);
+            paint_row(p, o, v, Tail::Written);
+        });
+    }
+    pen = best.pen;
+    out += best.out;
+    std::copy(best.shown.begin(), best.shown.end(), r.shown);
+}
+
+RowView view(const Screen& want, Screen& shown, int row) {
+    return RowView{&want.at(1, row), &shown.at(1, row), row};
+}
+
+// The row from which one erase of the rest of the screen can do the work: the
+// picture is blank from somewhere in it to the end, and it has a change there.
+// 0 if there is none.
+int erase_below_row(const Screen& want, Screen& shown, int rows) {
+    int last = 0;  // the last row with something in it
+    for (int row = 1; row <= rows; ++row)
+        if (view(want, shown, row).blank_tail() > 1) last = row;
+    for (int row = std::max(last, 1); row <= rows; ++row) {
+        const RowView r = view(want, shown, row);
+        if (r.next_dirty(r.blank_tail(), kColumns) != 0) return row;
+    }
+    return 0;
+}
+
+// A way to bring the terminal to the picture, tried on copies.
+struct Plan {
+    TerminalPen pen;
+    std::string out;
+    Screen shown;
+};
+
+// All rows, each the shortest way; from the row where it is shorter, the rest
+// of the screen erased at once.
+void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen& shown, int rows) {
+    const int below = erase_below_row(want, shown, rows);
+    for (int row = 1; row <= rows; ++row) {
+        if (row != below) {
+            paint_row_best(pen, out, view(want, shown, row));
+            continue;
+        }
+        Plan rows_apart{pen, {}, shown};
+        for (int r = row; r <= rows; ++r)
+            paint_row_best(rows_apart.pen, rows_apart.out, view(want, rows_apart.shown, r));
+        Plan erased{pen, {}, shown};
+        paint_row(erased.pen, erased.out, view(want, erased.shown, row), Tail::ErasedBelow);
+        for (int r = row + 1; r <= rows; ++r) view(want, erased.shown, r).blank_from(1);
+        Plan& best = erased.out.size() < rows_apart.out.size() ? erased : rows_apart;
+        pen = best.pen;
+        out += best.out;
+        shown = best.shown;
+        return;
+    }
+}
+
+// Whether drawing the picture from `first_row` on, on blank, takes more than
+// `bytes`: it takes at least one for each character.
+bool more_characters(const Screen& want, int first_row, int rows, std::size_t bytes) {
+    std::size_t count = 0;
+    for (int row = first_row; row <= rows; ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            if (want.at(column, row).ch != ' ' && ++count > bytes) return true;
+    return false;
+}
+
+}  // namespace
+
+void Renderer::set_rows(int rows) {
+    if (rows != rows_) valid_ = false;
+    rows_ = rows;
+}
+
+std::string Renderer::flush(const Screen& screen) {
+    const int rows = std::min(rows_, kRows);
+    const bool full = !valid_;
+    std::string start;
+    if (full) {
+        start = std::string(kClear) + kWrapOff;
+        shown_ = Screen{};
+        pen_ = TerminalPen{true, 1, 1, kDefaultColor};
+        valid_ = true;
+    }
+    const auto finish = [&screen, rows](Plan& plan) {
+        plan.pen.move_to(plan.out, screen.cursor_column, std::min(screen.cursor_row, rows));
+    };
+    // Painting over what is shown, row by row from the top.
+    Plan best{pen_, start, shown_};
+    paint_screen(best.pen, best.out, screen, best.shown, rows);
+    finish(best);
+    const auto consider = [&](Plan plan) {
+        finish(plan);
+        if (plan.out.size() < best.out.size()) best = std::move(plan);
+    };
+    int first_row = 0;
+    for (int row = 1; row <= rows && first_row == 0; ++row)
+        if (view(screen, shown_, row).changed()) first_row = row;
+    // Erasing from the first change on and painting on blank: when most of
+    // the screen is new.
+    if (!full && first_row != 0 && !more_characters(screen, first_row, rows, best.out.size())) {
+        Plan anew{pen_, {}, shown_};
+        const int column = view(screen, shown_, first_row).next_dirty(1, kColumns);
+        anew.pen.move_to(anew.out, column, first_row);
+        TerminalPen::erase_below(anew.out);
+        view(screen, anew.shown, first_row).blank_from(column);
+        for (int row = first_row + 1; row <= rows; ++row)
+            view(screen, anew.shown, row).blank_from(1);
+        paint_screen(anew.pen, anew.out, screen, anew.shown, rows);
+        consider(std::move(anew));
+    }
+    // Starting on the cursor's row and going round: when a menu's marker
+    // moves up, the cursor stands on the old one.
+    if (!full && first_row != 0 && pen_.row > first_row && best.out.size() <= kColumns &&
+        view(screen, shown_, pen_.row).changed()) {
+        Plan round{pen_, {}, shown_};
+        for (int i = 0; i < rows; ++i) {
+            const int row = (pen_.row - 1 + i) % rows + 1;
+            paint_row_best(round.pen, round.out, view(screen, round.shown, row));
+        }
+        consider(std::move(round));
+    }
+    pen_ = best.pen;
+    shown_ = best.shown;
+    if (full || best.out.size() > kBigUpdate) return kHideCursor + best.out + kShowCursor;
+    return best.out;
+}
+
+std::string Renderer::size_notice(int columns, int rows) {
+    std::string out = kClear;
+    out += kWrapOff;
+    const std::vector<std::string> lines = notice_lines(columns, rows);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
+    out += kWrapOn;
+    out += kShowCursor;
+    valid_ = false;
+    pen_ = TerminalPen{};
+    return out;
+}
+
+std::string Renderer::leave() {
+    std::string out = "\x1b[m";
+    out += kWrapOn;
+    out += kShowCursor;
+    pen_ = TerminalPen{};
+    if (!valid_) return out + "\r\n";
+    int last = 0;  // the lowest row with something on it
+    for (int row = 1; row <= std::min(rows_, kRows); ++row)
+        for (int column = 1; column <= kColumns; ++column)
+            if (shown_.at(column, row).ch != ' ') last = row;
+    valid_ = false;
+    if (last < rows_) return out + "\x1b[" + std::to_string(last + 1) + "H";
+    return out + "\x1b[" + std::to_string(rows_) + "H\r\n";
+}
+
+}  // namespace zolm

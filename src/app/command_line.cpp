@@ -1,0 +1,108 @@
+#include "app/command_line.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string_view>
+
+namespace zolm {
+
+namespace {
+
+std::optional<std::uint64_t> parse_seed(std::string_view text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(ch - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+CommandLine usage_error(std::string message) {
+    CommandLine result;
+    result.action = CommandLine::Action::UsageError;
+    result.error = std::move(message);
+    return result;
+}
+
+}  // namespace
+
+CommandLine parse_command_line(int argc, const char* const* argv) {
+    CommandLine result;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help") {
+            result.action = CommandLine::Action::Help;
+            return result;
+        }
+        if (arg == "--version") {
+            result.action = CommandLine::Action::Version;
+            return result;
+        }
+        // Options with a value, as "--name VALUE" or "--name=VALUE".
+        const std::string_view name = arg.substr(0, arg.find('='));
+        if (name != "--seed" && name != "--record" && name != "--replay")
+            return usage_error("unknown argument '" + std::string(arg) + "'");
+        std::string_view value;
+        if (name.size() < arg.size()) {
+            value = arg.substr(name.size() + 1);
+        } else {
+            if (i + 1 >= argc)
+                return usage_error("option '" + std::string(name) + "' needs " +
+                                   (name == "--seed" ? "a number" : "a file name"));
+            value = argv[++i];
+        }
+        if (name == "--seed") {
+            result.seed = parse_seed(value);
+            if (!result.seed)
+                return usage_error("'" + std::string(value) +
+                                   "' is not a seed (a whole number from 0 to "
+                                   "18446744073709551615)");
+            continue;
+        }
+        if (value.empty())
+            return usage_error("option '" + std::string(name) + "' needs a file name");
+        (name == "--record" ? result.record_path : result.replay_path) = std::string(value);
+    }
+    // A replay plays the seed it was recorded with.
+    if (result.seed && result.replay_path)
+        return usage_error("options '--seed' and '--replay' cannot be used together");
+    return result;
+}
+
+std::string help_text() {
+    return "Usage: zolm [OPTION]...\n"
+           "Live the working life of the programmer of ZOLM, a roguelike game: fix bugs,\n"
+           "implement features, read the mail, look after the web site and upload new\n"
+           "versions, until the game rating reaches 100% (victory) or falls to 0% (defeat).\n"
+           "The game runs in an 80x25 text screen and is played with the keyboard.\n"
+           "\n"
+           "Options:\n"
+           "  --seed N       play the game of seed N (0 to 18446744073709551615); the\n"
+           "                 same seed and the same keys play the same game\n"
+           "  --record FILE  write the seed and every key typed to FILE as the game goes\n"
+           "  --replay FILE  play the game recorded in FILE again, screen for screen,\n"
+           "                 then go on from the keyboard\n"
+           "  --help         display this help and exit\n"
+           "  --version      output version information and exit\n"
+           "\n"
+           "A file named \"debug\" must be in the current directory. When its first number\n"
+           "is 1 the status panel also shows the hidden counts; 0 plays normally. A replay\n"
+           "takes that number from its record and does not read the \"debug\" file.\n"
+           "\n"
+           "Keys: 8 or Up and 2 or Down move the marker, x (or Ctrl+Enter) confirms,\n"
+           "w cancels; w in the main menu offers to quit (y/n). Ctrl-C ends at once.\n"
+           "\n"
+           "Exit status:\n"
+           "  0    the game ended: victory, defeat or quitting\n"
+           "  2    there is no \"debug\" file (another error number when it cannot be read)\n"
+           "  106  the \"debug\" file does not begin with a number\n"
+           "  64   a bad command line, or a record file that cannot be written or read\n"
+           "  255  Ctrl-C, or the end of the input\n";
+}
+
+std::string version_text() { return "zolm " ZOLM_VERSION "\n"; }
+
+}  // namespace zolm

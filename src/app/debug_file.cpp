@@ -1,0 +1,102 @@
+#include "app/debug_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace zolm {
+
+namespace {
+
+constexpr int kInvalidNumber = 106;
+constexpr unsigned char kEndOfFile = 26;
+// Bounds what an endless file (a device, a huge run of blanks) can make us read.
+constexpr std::size_t kReadLimit = 1 << 20;
+
+int digit_value(char ch, int base) {
+    int v = -1;
+    if (ch >= '0' && ch <= '9') v = ch - '0';
+    if (base == 16 && ch >= 'a' && ch <= 'f') v = ch - 'a' + 10;
+    if (base == 16 && ch >= 'A' && ch <= 'F') v = ch - 'A' + 10;
+    return v < base ? v : -1;
+}
+
+bool is_blank(unsigned char ch) { return ch <= 32; }
+
+}  // namespace
+
+DebugFileResult parse_debug_number(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size() && is_blank(static_cast<unsigned char>(bytes[i])) &&
+           static_cast<unsigned char>(bytes[i]) != kEndOfFile)
+        ++i;
+    if (i == bytes.size() || static_cast<unsigned char>(bytes[i]) == kEndOfFile) return {};
+
+    std::size_t end = i;
+    while (end < bytes.size() && !is_blank(static_cast<unsigned char>(bytes[end]))) ++end;
+    std::string_view token = bytes.substr(i, end - i);
+
+    const DebugFileResult invalid{kInvalidNumber, 0, "0001:0030"};
+    bool negative = false;
+    if (token.front() == '+' || token.front() == '-') {
+        negative = token.front() == '-';
+        token.remove_prefix(1);
+    }
+    int base = 10;
+    if (!token.empty() && token.front() == '$') {
+        base = 16;
+        token.remove_prefix(1);
+    }
+    if (token.empty()) return invalid;
+
+    const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    std::int64_t magnitude = 0;
+    for (char ch : token) {
+        const int digit = digit_value(ch, base);
+        if (digit < 0) return invalid;
+        magnitude = magnitude * base + digit;
+        if (magnitude > limit) return invalid;
+    }
+    return {0, static_cast<std::int32_t>(negative ? -magnitude : magnitude), ""};
+}
+
+DebugFileResult read_debug_file(const char* path) {
+    // Non-blocking open: a FIFO named "debug" must not hang the start-up.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return {errno, 0, "0001:0010"};
+
+    std::string bytes;
+    bool token_started = false;
+    bool token_done = false;
+    char chunk[4096];
+    while (!token_done && bytes.size() < kReadLimit) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) break;  // an empty pipe: nothing to read
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return {error, 0, "0001:0020"};
+        }
+        if (n == 0) break;
+        for (ssize_t k = 0; k < n && !token_done; ++k) {
+            const auto ch = static_cast<unsigned char>(chunk[k]);
+            bytes.push_back(static_cast<char>(ch));
+            if (!token_started && ch == kEndOfFile) token_done = true;
+            else if (!is_blank(ch)) token_started = true;
+            else if (token_started) token_done = true;
+        }
+    }
+    ::close(fd);
+    return parse_debug_number(bytes);
+}
+
+std::string runtime_error_line(const DebugFileResult& result) {
+    char line[64];
+    std::snprintf(line, sizeof line, "Runtime error %03d at %s.", result.error, result.location);
+    return line;
+}
+
+}  // namespace zolm

@@ -1,0 +1,50 @@
+#include "app/game_start.hpp"
+
+#include "app/debug_file.hpp"
+#include "app/record_backends.hpp"
+#include "days/game_flow.hpp"
+
+namespace zolm {
+
+std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
+                                          std::uint64_t clock_seed, std::ostream& out,
+                                          std::ostream& err) {
+    GameStart start;
+    if (command.replay_path) {
+        // The record's own "debug" number, so that the screens come back as they were.
+        RecordRead read = read_record_file(*command.replay_path);
+        if (!read.error.empty()) {
+            err << "zolm: " << read.error << '\n';
+            return kUsageStatus;
+        }
+        start.seed = read.record.seed;
+        start.debug_number = read.record.debug_number;
+        start.replay_keys = std::move(read.record.keys);
+    } else {
+        const DebugFileResult debug = read_debug_file(debug_path);
+        if (debug.error != 0) {
+            out << runtime_error_line(debug) << '\n' << std::flush;
+            return debug.error;
+        }
+        start.seed = command.seed.value_or(clock_seed);
+        start.debug_number = debug.value;
+    }
+    if (command.record_path) {
+        start.record =
+            std::make_unique<RecordWriter>(*command.record_path, start.seed, start.debug_number);
+        if (!start.record->error().empty()) {
+            err << "zolm: " << start.record->error() << '\n';
+            return kUsageStatus;
+        }
+    }
+    return start;
+}
+
+ProgramEnd play_prepared(Backend& terminal, GameStart& start) {
+    ReplayingBackend replaying(terminal, start.replay_keys);
+    if (!start.record) return play_game(replaying, start.seed, start.debug_number);
+    RecordingBackend recording(replaying, *start.record);
+    return play_game(recording, start.seed, start.debug_number);
+}
+
+}  // namespace zolm

@@ -1,0 +1,41 @@
+#pragma once
+// Recording and replaying as backends around the real one, so that no game
+// routine knows a game is being recorded or replayed.
+#include <cstddef>
+#include <vector>
+
+#include "app/record_file.hpp"
+#include "console/backend.hpp"
+
+namespace zolm {
+
+// Forwards everything to `inner` and writes each key press it yields to `writer`.
+class RecordingBackend : public Backend {
+public:
+    RecordingBackend(Backend& inner, RecordWriter& writer) : inner_(inner), writer_(writer) {}
+    KeyEvent wait_key(const Screen& screen) override;
+    void show(const Screen& screen) override { inner_.show(screen); }
+    void discard_keys() override { inner_.discard_keys(); }
+
+private:
+    Backend& inner_;
+    RecordWriter& writer_;
+};
+
+// Yields the recorded keys first, each after showing its screen on `inner`, then
+// forwards to `inner`: the game goes on from the keyboard.
+class ReplayingBackend : public Backend {
+public:
+    ReplayingBackend(Backend& inner, std::vector<KeyEvent> keys)
+        : inner_(inner), keys_(std::move(keys)) {}
+    KeyEvent wait_key(const Screen& screen) override;
+    void show(const Screen& screen) override { inner_.show(screen); }
+    void discard_keys() override { inner_.discard_keys(); }
+
+private:
+    Backend& inner_;
+    std::vector<KeyEvent> keys_;
+    std::size_t next_ = 0;
+};
+
+}  // namespace zolm

@@ -1,0 +1,61 @@
+#pragma once
+// A recorded game: the seed, the number of the "debug" file and every key typed.
+// The file is text, one line each, written as the game goes:
+//
+//     zolm-record 1
+//     seed 215
+//     debug 0
+//     key 120          a key of one code
+//     key 0 80         an extended key: 0 and its scan code
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.hpp"
+
+namespace zolm {
+
+struct Record {
+    std::uint64_t seed = 0;
+    std::int32_t debug_number = 0;
+    std::vector<KeyEvent> keys;  // key presses only: Ctrl-C and signals are not recorded
+};
+
+struct RecordRead {
+    Record record;
+    std::string error;  // empty when the record was read
+};
+
+// The first three lines, and the line of one key press.
+std::string record_header(std::uint64_t seed, std::int32_t debug_number);
+std::string record_key_line(const KeyEvent& key);
+
+// The whole text of a record file; `name` names it in the error.
+RecordRead parse_record(std::string_view text, const std::string& name);
+RecordRead read_record_file(const std::string& path);
+
+// A record file being written: the header when it is created, then one write per key,
+// so that a crash or Ctrl-C keeps every key typed so far.
+class RecordWriter {
+public:
+    // Creates or empties the file at `path` and writes the header; `error` says why not.
+    RecordWriter(const std::string& path, std::uint64_t seed, std::int32_t debug_number);
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
+
+    void write_key(const KeyEvent& key);
+    // Empty while every write has worked; otherwise says what failed. After a
+    // failure nothing more is written.
+    const std::string& error() const { return error_; }
+
+private:
+    void write_all(const std::string& text);
+
+    std::string path_;
+    int fd_ = -1;
+    std::string error_;
+};
+
+}  // namespace zolm

@@ -1,0 +1,97 @@
+#include "console/console.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "console/format_real.hpp"
+
+namespace zolm {
+
+Console& console() {
+    static Console the_console;
+    return the_console;
+}
+
+void Console::reset() {
+    Backend* backend = backend_;
+    *this = Console{};
+    backend_ = backend;
+}
+
+void Console::clear_screen() {
+    screen_.cells.fill(Cell{' ', color_});
+    screen_.cursor_column = 1;
+    screen_.cursor_row = 1;
+}
+
+void Console::goto_xy(int column, int row) {
+    if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+    screen_.cursor_column = column;
+    screen_.cursor_row = row;
+}
+
+void Console::set_text_color(int color) { color_ = static_cast<std::uint8_t>(color & 15); }
+
+void Console::write_text(std::string_view text) {
+    for (char ch : text) write_char(ch);
+}
+
+void Console::write_char(char ch) {
+    screen_.at(screen_.cursor_column, screen_.cursor_row) = Cell{ch, color_};
+    if (screen_.cursor_column < kColumns) {
+        ++screen_.cursor_column;
+    } else {
+        end_line();
+    }
+}
+
+void Console::write_integer(std::int64_t n) { write_text(std::to_string(n)); }
+
+void Console::write_real(double value, int width, int decimals) {
+    write_text(format_real(value, width, decimals));
+}
+
+void Console::end_line() {
+    screen_.cursor_column = 1;
+    if (screen_.cursor_row < kRows) {
+        ++screen_.cursor_row;
+    } else {
+        scroll_up();
+    }
+}
+
+void Console::scroll_up() {
+    std::copy(screen_.cells.begin() + kColumns, screen_.cells.end(), screen_.cells.begin());
+    std::fill(screen_.cells.end() - kColumns, screen_.cells.end(), Cell{' ', color_});
+}
+
+void Console::show() {
+    if (backend_ != nullptr) backend_->show(screen_);
+}
+
+std::uint8_t Console::read_key() {
+    if (pending_scan_) {
+        std::uint8_t scan = *pending_scan_;
+        pending_scan_.reset();
+        return scan;
+    }
+    if (backend_ == nullptr) throw ProgramEnd{255};
+    KeyEvent event = backend_->wait_key(screen_);
+    switch (event.type) {
+        case KeyEvent::Type::Key:
+            if (event.count >= 2) pending_scan_ = event.codes[1];
+            return event.codes[0];
+        case KeyEvent::Type::Interrupt:
+            backend_->discard_keys();
+            write_text("^C");
+            end_line();
+            show();
+            throw ProgramEnd{255};
+        case KeyEvent::Type::Terminated:
+            show();
+            throw ProgramEnd{128 + event.signal, event.signal};
+    }
+    throw ProgramEnd{255};
+}
+
+}  // namespace zolm

@@ -1,0 +1,92 @@
+#include "days/day_screen.hpp"
+
+#include <cstdint>
+
+#include "console/console.hpp"
+#include "console/menu.hpp"
+#include "endings/endings.hpp"
+#include "game/game_state.hpp"
+#include "game/panels.hpp"
+#include "internet/internet_menu.hpp"
+#include "work/thinking_testing.hpp"
+#include "work/work_menu.hpp"
+
+namespace zolm {
+
+namespace {
+
+std::uint8_t start_row_for(std::uint8_t last_main_action) {
+    switch (last_main_action) {
+        case 1: return 9;
+        case 2: return 11;
+        default: return 5;
+    }
+}
+
+// The false counts may have run past the known ones (or wrapped) in the work menu.
+void bound_false_bug_counts() {
+    GameState& g = game;
+    for (ReportKind kind : {ReportKind::MinorBug, ReportKind::MajorBug}) {
+        if (g.false_reports[kind] > g.known_reports[kind])
+            g.false_reports[kind] = wrap16(g.known_reports[kind]);
+    }
+}
+
+void ask_quit() {
+    for (;;) {
+        clear_screen();
+        goto_xy(1, 1);
+        write_text("Are you sure want to quit? Y/N");
+        end_line();
+        const std::uint8_t key = read_key();
+        if (key == 'y') quit_screen();
+        if (key == 'n') return;
+    }
+}
+
+}  // namespace
+
+void day_screen() {
+    GameState& g = game;
+    std::uint8_t row = start_row_for(g.last_main_action);
+    unsigned choice = 0;
+    for (;;) {
+        goto_xy(20, 20);
+        for (int i = 0; i < 58; ++i) write_char(' ');
+        bound_false_bug_counts();
+        draw_status_panel();
+        goto_xy(3, 5);
+        write_text("Program");
+        end_line();
+        goto_xy(3, 7);
+        write_text("Internet");
+        end_line();
+        goto_xy(3, 9);
+        write_text("Think of new features");
+        end_line();
+        goto_xy(3, 11);
+        write_text("Test ZOLM");
+        end_line();
+
+        choice = menu_select(1, 5, row, 11, 2) & 0xFFu;
+        g.last_main_action = choice == 3 ? 1 : choice == 4 ? 2 : 0;
+        row = menu_row(static_cast<std::uint8_t>(choice), 5, 2);
+        switch (choice) {
+            case 1: work_menu(); break;
+            case 2: internet_menu(); break;
+            case 3: think_of_new_features(); break;
+            case 4: test_game(); break;
+            default: break;
+        }
+        if (choice == 1 || choice == 2) clear_screen();
+        if (g.minutes_left <= 0 || choice == 0 || g.rating >= 100 || g.rating <= 0) break;
+    }
+    if (g.rating >= 100) victory_screen();
+    if (g.rating <= 0) {
+        death_screen();
+        quit_screen();
+    }
+    if (choice == 0) ask_quit();
+}
+
+}  // namespace zolm

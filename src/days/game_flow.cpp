@@ -1,0 +1,49 @@
+#include "days/game_flow.hpp"
+
+#include "days/day_screen.hpp"
+#include "days/end_of_day.hpp"
+#include "endings/endings.hpp"
+#include "game/game_state.hpp"
+#include "game/random.hpp"
+
+namespace zolm {
+
+void run_game() {
+    for (;;) {
+        clear_screen();
+        do {
+            day_screen();
+        } while (game.minutes_left > 0);
+        end_of_day();
+        if (game.rating >= 100 || game.rating <= 0) return;
+    }
+}
+
+ProgramEnd play_game(Backend& backend, std::uint64_t seed, std::int32_t debug_number) {
+    console().reset();
+    console().attach(&backend);
+    game = GameState{};
+    set_random_source(nullptr);
+    ProgramEnd end{0};
+    try {
+        game.debug_value = wrap8(debug_number);
+        game.debug_mode = game.debug_value == 1;
+        seed_random(seed);
+        game.last_main_action = 0;
+        game.work_menu_row = 5;
+        new_game();
+        run_game();
+        if (game.rating >= 100) victory_screen();
+        if (game.rating <= 0) {
+            death_screen();
+            quit_screen();
+        }
+    } catch (const ProgramEnd& thrown) {
+        end = thrown;
+    }
+    console().show();  // the last screen stays visible
+    console().attach(nullptr);
+    return end;
+}
+
+}  // namespace zolm

@@ -1,0 +1,82 @@
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+#include "game/random.hpp"
+
+namespace zolm {
+
+GameState game;
+
+namespace {
+
+int ask_text_color() {
+    for (;;) {
+        clear_screen();
+        write_text("Textcolor? (G)reen, (C)yan, G(r)ay.");
+        end_line();
+        switch (read_key()) {
+            case 'g': return 2;
+            case 'c': return 3;
+            case 'r': return 7;
+            default: break;
+        }
+    }
+}
+
+void show_introduction() {
+    clear_screen();
+    const char* const lines[] = {
+        "This game is not very serious. No taunt or offense to ZOLM author were meant.",
+        "It's just simulator of ZOLM programmer's life.",
+        "As \"confirm\" key use \"X\", as \"cancel\" - \"W\". To leave program use \"w\" while",
+        "in main screen. Confirmation (y/n) is required.",
+        "",
+        "Game is not very hard to understand - fix bugs, close RFE's.",
+        "Sometimes you need to update database and site, as it slows fall of rating.",
+        "People have to know you're doing something, right?",
+        "Not all RFE's (Requests For Enhancement) and bugs are true... Watch out.",
+        "When you fix bugs and, especially add features, be aware - new bugs can occur.",
+        "Watch out fan loyalty - higher it is, slower rating falls.",
+    };
+    for (const char* line : lines) {
+        write_text(line);
+        end_line();
+    }
+    goto_xy(40, 22);
+    write_text("\"Zarvotek\" V 1.0");
+    end_line();
+    read_key();
+}
+
+}  // namespace
+
+void new_game() {
+    set_text_color(ask_text_color());
+    show_introduction();
+
+    GameState& g = game;
+    g.policy_strict = true;
+    g.date_day = 28;
+    g.date_month = 1;
+    g.date_year = 1996;
+    g.actual_minor_bugs = Random(30);
+    g.actual_major_bugs = Random(15);
+    g.db_backlog_minor_bugs = g.actual_minor_bugs;
+    g.db_backlog_major_bugs = g.actual_major_bugs;
+    g.released_minor_bugs = g.actual_minor_bugs;
+    g.released_major_bugs = g.actual_major_bugs;
+    g.start_minor_bugs = wrap8(g.actual_minor_bugs);
+    g.start_major_bugs = wrap8(g.actual_major_bugs);
+    g.minutes_left = 120;
+    g.version = 0.01;
+    g.rating = 30.0;
+    g.mail_checked_today = false;
+    g.fan_loyalty = 25.0;
+    g.days_played = 1;
+    for (ReportKind kind : kAllKinds) g.known_reports[kind] = 0;
+    g.total_fixed_major = 0;
+    g.total_fixed_minor = 0;
+    g.fixed_major_since_upload = 0;
+    g.fixed_minor_since_upload = 0;
+}
+
+}  // namespace zolm

@@ -1,0 +1,109 @@
+#include "game/panels.hpp"
+
+#include "console/console.hpp"
+#include "game/game_state.hpp"
+
+namespace zolm {
+
+void write_version() {
+    if (game.version < 1.0) {
+        write_text("Gamma ");
+        write_real(game.version * 100, 1, 0);
+    } else {
+        write_real(game.version, 3, 2);
+    }
+}
+
+void draw_bug_lines(std::uint8_t row) {
+    const GameState& g = game;
+    goto_xy(45, row);
+    write_text("Bugs: REL:");
+    write_integer(g.released_minor_bugs);
+    write_char('\\');
+    write_integer(g.released_major_bugs);
+    write_text("; A:");
+    write_integer(g.actual_minor_bugs);
+    write_char('\\');
+    write_integer(g.actual_major_bugs);
+    write_text(".");
+    end_line();
+    goto_xy(45, row + 1);
+    write_integer(g.found_minor_bugs);
+    write_char('\\');
+    write_integer(g.found_major_bugs);
+    write_text(" found.");
+    end_line();
+}
+
+void draw_status_panel() {
+    GameState& g = game;
+    if (g.minutes_left < 0) g.minutes_left = 0;
+
+    goto_xy(45, 2);
+    write_integer(g.minutes_left / 60);
+    write_text(" hours ");
+    write_integer(g.minutes_left % 60);
+    write_text(" minutes left");
+    end_line();
+
+    goto_xy(45, 3);
+    write_text("Current game rating: ");
+    write_real(g.rating, 1, 1);
+    write_text("%");
+    end_line();
+
+    goto_xy(45, 4);
+    write_text("Current ZOLM version: ");
+    write_version();
+    if (g.version >= 1.0) end_line();
+
+    goto_xy(45, 5);
+    write_text("Current date: ");
+    write_integer(g.date_year);
+    write_text(".");
+    if (g.date_month < 10) write_text("0");
+    write_integer(g.date_month);
+    write_text(".");
+    if (g.date_day < 10) write_text("0");
+    write_integer(g.date_day);
+
+    goto_xy(45, 1);
+    write_text("Fan loyalty: ");
+    write_real(g.fan_loyalty, 3, 2);
+    end_line();
+
+    if (!g.debug_mode) return;
+    draw_bug_lines(7);
+
+    goto_xy(45, 9);
+    write_integer(g.false_reports[ReportKind::MinorBug]);
+    write_char('\\');
+    write_integer(g.false_reports[ReportKind::MajorBug]);
+    write_text(" false.");
+    end_line();
+}
+
+void draw_knowledge_panel(std::uint8_t column, std::uint8_t row) {
+    struct Line {
+        ReportKind kind;
+        const char* text;
+    };
+    static constexpr Line lines[] = {
+        {ReportKind::MinorRfe, " minor RFE's are known.  ("},
+        {ReportKind::MajorRfe, " major RFE's are known.  ("},
+        {ReportKind::GlobalRfe, " global RFE's are known. ("},
+        {ReportKind::MinorBug, " minor bugs are known.   ("},
+        {ReportKind::MajorBug, " major bugs are known.   ("},
+    };
+    int r = row;
+    for (const Line& line : lines) {
+        goto_xy(column, r++);
+        write_integer(game.known_reports[line.kind]);
+        write_text(line.text);
+        write_integer(game.progress[line.kind]);
+        write_text("%) ");
+        end_line();
+    }
+}
+
+}  // namespace zolm

@@ -1,0 +1,189 @@
+#include "terminal/terminal.hpp"
+
+#include <cerrno>
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace zolm {
+
+namespace {
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+// All a crash can still do for the terminal: default colour, autowrap back on,
+// the cursor visible, a fresh line.
+constexpr std::string_view kCrashBytes = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
+
+}  // namespace
+
+TerminalBackend::TerminalBackend() {
+    tty_ = tcgetattr(kIn, &saved_) == 0;
+    enter_raw_mode();
+}
+
+TerminalBackend::~TerminalBackend() {
+    if (drawn_) write_out(renderer_.leave());
+    leave_raw_mode();
+}
+
+// Every key as it is typed, unechoed: Enter stays CR, Ctrl+J LF, Ctrl-C and
+// Ctrl-Z are bytes, Ctrl-S does not stop the output. TCSANOW keeps keys typed
+// before the game started.
+void TerminalBackend::enter_raw_mode() {
+    if (tty_) {
+        termios raw = saved_;
+        raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT |
+                                              INPCK | PARMRK);
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
+        // Our bytes reach the terminal as they are: a line feed stays one byte.
+        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(kIn, TCSANOW, &raw);
+    }
+    arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, kCrashBytes);
+}
+
+void TerminalBackend::leave_raw_mode() {
+    if (tty_) tcsetattr(kIn, TCSANOW, &saved_);
+    disarm_crash_restore();
+}
+
+KeyEvent TerminalBackend::wait_key(const Screen& screen) {
+    for (;;) {
+        KeyEvent event;
+        if (handle_signals(event)) return event;
+        present(screen);
+        if (next_key(event)) return event;
+        wait_for_input();
+    }
+}
+
+void TerminalBackend::show(const Screen& screen) { present(screen); }
+
+void TerminalBackend::discard_keys() {
+    queue_.clear();
+    decoder_.reset();
+    if (tty_) tcflush(kIn, TCIFLUSH);
+}
+
+// True when a signal ends the game: `ending` says how.
+bool TerminalBackend::handle_signals(KeyEvent& ending) {
+    const Signals recorded = signals_.take();
+    if (recorded.terminate != 0) {
+        ending = KeyEvent::terminated(recorded.terminate);
+        return true;
+    }
+    if (recorded.interrupt) {
+        ending = KeyEvent::interrupt();
+        return true;
+    }
+    if (recorded.suspend) suspend();
+    else if (recorded.resume) resumed();
+    if (recorded.resize) size_known_ = false;
+    return false;
+}
+
+// The next key typed ahead, if any. While the window is too small keys are held;
+// Ctrl-C and Ctrl-Z still act.
+bool TerminalBackend::next_key(KeyEvent& key) {
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (it->type == Input::Type::Key && too_small_) continue;
+        const Input input = *it;
+        queue_.erase(it);
+        switch (input.type) {
+            case Input::Type::Key: key = input.key; return true;
+            case Input::Type::Interrupt: key = KeyEvent::interrupt(); return true;
+            case Input::Type::Suspend: suspend(); return false;
+        }
+    }
+    return false;
+}
+
+// The terminal as the shell had it, then stopped; on continuing, the modes are
+// read again (they may have been changed meanwhile) and the game comes back.
+void TerminalBackend::suspend() {
+    if (drawn_) write_out(renderer_.leave());
+    leave_raw_mode();
+    signals_.stop_self();
+    if (tty_) tty_ = tcgetattr(kIn, &saved_) == 0;
+    resumed();
+}
+
+void TerminalBackend::resumed() {
+    enter_raw_mode();
+    size_known_ = false;
+}
+
+void TerminalBackend::present(const Screen& screen) {
+    if (!size_known_) {
+        winsize size{};
+        // The picture goes to stdout: a file, or a terminal that does not know its
+        // size, is taken to be the game's size.
+        const bool known =
+            ioctl(kOut, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0;
+        columns_ = known ? size.ws_col : kColumns;
+        rows_ = known ? size.ws_row : kRows;
+        too_small_ = columns_ < kColumns || rows_ < kRows - 1;
+        renderer_.set_rows(rows_);
+        renderer_.invalidate();
+        notice_shown_ = false;
+        size_known_ = true;
+    }
+    if (too_small_) {
+        if (!notice_shown_) write_out(renderer_.size_notice(columns_, rows_));
+        notice_shown_ = true;
+    } else {
+        write_out(renderer_.flush(screen));
+    }
+    drawn_ = true;
+}
+
+void TerminalBackend::wait_for_input() {
+    pollfd fds[2] = {{signals_.wake_fd(), POLLIN, 0}, {kIn, POLLIN, 0}};
+    const nfds_t count = input_open_ && queue_.size() < kMaxQueued ? 2 : 1;
+    const int timeout = decoder_.pending() ? static_cast<int>(KeyDecoder::kEscapeWait.count()) : -1;
+    const int ready = poll(fds, count, timeout);
+    if (ready == 0) {
+        for (const Input& input : decoder_.expire()) queue_.push_back(input);
+    } else if (ready > 0 && count == 2 && fds[1].revents != 0) {
+        read_input();
+    }
+}
+
+void TerminalBackend::read_input() {
+    char buffer[4096];
+    const ssize_t got = read(kIn, buffer, sizeof buffer);
+    if (got > 0) {
+        for (const Input& input : decoder_.feed({buffer, static_cast<std::size_t>(got)}))
+            queue_.push_back(input);
+        return;
+    }
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    // End of input or a hung-up terminal: the keys before it count, then it is Ctrl-C.
+    input_open_ = false;
+    for (const Input& input : decoder_.expire()) queue_.push_back(input);
+    queue_.push_back(Input::interrupt());
+}
+
+// One write per flush, finished however the kernel splits it; a terminal that
+// is gone takes nothing more.
+void TerminalBackend::write_out(std::string_view bytes) {
+    std::size_t done = 0;
+    while (output_open_ && done < bytes.size()) {
+        const ssize_t wrote = write(kOut, bytes.data() + done, bytes.size() - done);
+        if (wrote > 0) {
+            done += static_cast<std::size_t>(wrote);
+        } else if (wrote < 0 && errno == EAGAIN) {
+            pollfd out{kOut, POLLOUT, 0};
+            poll(&out, 1, -1);
+        } else if (wrote == 0 || errno != EINTR) {
+            output_open_ = false;
+        }
+    }
+}
+
+}  // namespace zolm

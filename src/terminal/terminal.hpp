@@ -1,0 +1,61 @@
+#pragma once
+// The game on a real terminal: keys from stdin, the picture on stdout. While it
+// lives, stdin (when a terminal) is in raw mode; it puts back exactly the modes
+// it found, on every way out. Stdin may also be a file or a pipe of keys.
+// Waiting never spins: poll() on stdin and on the signals' wake-up pipe.
+#include <cstddef>
+#include <deque>
+#include <string_view>
+
+#include <termios.h>
+
+#include "ansi/key_decoder.hpp"
+#include "ansi/renderer.hpp"
+#include "console/backend.hpp"
+#include "terminal/terminal_signals.hpp"
+
+namespace zolm {
+
+class TerminalBackend : public Backend {
+public:
+    TerminalBackend();
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    KeyEvent wait_key(const Screen& screen) override;
+    void show(const Screen& screen) override;
+    void discard_keys() override;
+
+private:
+    // Keys read ahead and not yet asked for; beyond this many stdin waits.
+    static constexpr std::size_t kMaxQueued = 4096;
+
+    void enter_raw_mode();
+    void leave_raw_mode();
+    bool handle_signals(KeyEvent& ending);
+    bool next_key(KeyEvent& key);
+    void suspend();
+    void resumed();
+    void present(const Screen& screen);
+    void wait_for_input();
+    void read_input();
+    void write_out(std::string_view bytes);
+
+    SignalWatch signals_;
+    KeyDecoder decoder_;
+    Renderer renderer_;
+    std::deque<Input> queue_;
+    bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
+    termios saved_{};
+    bool input_open_ = true;
+    bool output_open_ = true;
+    bool size_known_ = false;  // false after a resize: ask the terminal again
+    bool too_small_ = false;
+    bool notice_shown_ = false;
+    int columns_ = kColumns;
+    int rows_ = kRows;
+    bool drawn_ = false;
+};
+
+}  // namespace zolm

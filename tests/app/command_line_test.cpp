@@ -1,0 +1,117 @@
+// The command line: a seed, record and replay files, help and version, everything else a
+// usage error.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/command_line.hpp"
+
+namespace zolm::test {
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "zolm");
+    return parse_command_line(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLine, Table) {
+    struct Case {
+        std::vector<const char*> args;
+        Action action;
+        std::optional<std::uint64_t> seed;
+    };
+    const Case cases[] = {
+        {{}, Action::Play, std::nullopt},
+        {{"--seed", "7"}, Action::Play, 7},
+        {{"--seed=7"}, Action::Play, 7},
+        {{"--seed", "0"}, Action::Play, 0},
+        {{"--seed=18446744073709551615"}, Action::Play, UINT64_MAX},
+        {{"--seed", "007"}, Action::Play, 7},
+        {{"--help"}, Action::Help, std::nullopt},
+        {{"--version"}, Action::Version, std::nullopt},
+        {{"--seed"}, Action::UsageError, std::nullopt},
+        {{"--seed="}, Action::UsageError, std::nullopt},
+        {{"--seed", "18446744073709551616"}, Action::UsageError, std::nullopt},
+        {{"--seed", "99999999999999999999"}, Action::UsageError, std::nullopt},
+        {{"--seed", "-1"}, Action::UsageError, std::nullopt},
+        {{"--seed", "+1"}, Action::UsageError, std::nullopt},
+        {{"--seed", " 7"}, Action::UsageError, std::nullopt},
+        {{"--seed", "7x"}, Action::UsageError, std::nullopt},
+        {{"--seed", "0x10"}, Action::UsageError, std::nullopt},
+        {{"--seed7"}, Action::UsageError, std::nullopt},
+        {{"--Seed=7"}, Action::UsageError, std::nullopt},
+        {{"-h"}, Action::UsageError, std::nullopt},
+        {{"help"}, Action::UsageError, std::nullopt},
+        {{""}, Action::UsageError, std::nullopt},
+        {{"--seed", "3", "extra"}, Action::UsageError, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        std::string shown;
+        for (const char* a : k.args) shown += std::string("[") + a + "]";
+        const CommandLine c = parse(k.args);
+        EXPECT_EQ(c.action, k.action) << shown;
+        if (k.action == Action::Play) {
+            EXPECT_EQ(c.seed, k.seed) << shown;
+        }
+        if (k.action == Action::UsageError) {
+            EXPECT_FALSE(c.error.empty()) << shown;
+        }
+    }
+}
+
+TEST(CommandLine, UsageErrorNamesTheArgument) {
+    EXPECT_NE(parse({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
+    EXPECT_NE(parse({"--seed", "7x"}).error.find("7x"), std::string::npos);
+}
+
+TEST(CommandLine, RecordAndReplayFiles) {
+    struct Case {
+        std::vector<const char*> args;
+        std::optional<std::string> record, replay;
+        std::string error_part;  // empty: the game is played
+    };
+    const Case cases[] = {
+        {{"--record", "game.rec"}, "game.rec", std::nullopt, ""},
+        {{"--record=game.rec", "--seed", "3"}, "game.rec", std::nullopt, ""},
+        {{"--replay", "old.rec", "--record", "new.rec"}, "new.rec", "old.rec", ""},
+        {{"--replay", "--seed"}, std::nullopt, "--seed", ""},  // a file may have any name
+        {{"--record"}, std::nullopt, std::nullopt, "'--record' needs a file name"},
+        {{"--replay="}, std::nullopt, std::nullopt, "'--replay' needs a file name"},
+        {{"--seed", "1", "--replay", "a.rec"}, std::nullopt, std::nullopt, "together"},
+        {{"--replay", "a.rec", "--seed=1"}, std::nullopt, std::nullopt, "together"},
+        {{"--records", "a"}, std::nullopt, std::nullopt, "unknown argument '--records'"},
+    };
+    for (const Case& k : cases) {
+        std::string shown;
+        for (const char* a : k.args) shown += std::string("[") + a + "]";
+        const CommandLine c = parse(k.args);
+        if (!k.error_part.empty()) {
+            EXPECT_EQ(c.action, Action::UsageError) << shown;
+            EXPECT_NE(c.error.find(k.error_part), std::string::npos) << shown << ": " << c.error;
+            continue;
+        }
+        EXPECT_EQ(c.action, Action::Play) << shown << ": " << c.error;
+        EXPECT_EQ(c.record_path, k.record) << shown;
+        EXPECT_EQ(c.replay_path, k.replay) << shown;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionInTheUsualForm) {
+    EXPECT_EQ(version_text(), "zolm " ZOLM_VERSION "\n");
+    const std::string help = help_text();
+    EXPECT_EQ(help.rfind("Usage: zolm [OPTION]...\n", 0), 0U);
+    for (const char* option : {"--seed N", "--record FILE", "--replay FILE", "--help", "--version"})
+        EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    // Every line fits a terminal of 80 columns.
+    std::size_t start = 0;
+    while (start < help.size()) {
+        const std::size_t end = help.find('\n', start);
+        EXPECT_LE(end - start, 79U) << help.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+}  // namespace
+}  // namespace zolm::test

@@ -1,0 +1,294 @@
+// Record files and the recording and replaying backends, through whole games.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/debug_file.hpp"
+#include "app/game_start.hpp"
+#include "app/record_backends.hpp"
+#include "app/record_file.hpp"
+#include "days/game_flow.hpp"
+#include "support/game_harness.hpp"
+#include "support/transcript.hpp"
+
+namespace zolm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "zolm-record-XXXXXX").string();
+        path_ = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text_file(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+// Every picture the game hands over, shown or waited on, in order; keys from a script.
+class ScreenLog : public Backend {
+public:
+    explicit ScreenLog(std::vector<KeyEvent> keys) : keys_(std::move(keys)) {}
+    KeyEvent wait_key(const Screen& screen) override {
+        screens.push_back(screen);
+        return next_ < keys_.size() ? keys_[next_++] : KeyEvent::interrupt();
+    }
+    void show(const Screen& screen) override { screens.push_back(screen); }
+
+    std::vector<Screen> screens;
+
+private:
+    std::vector<KeyEvent> keys_;
+    std::size_t next_ = 0;
+};
+
+struct Game {
+    std::vector<KeyEvent> keys;
+    std::uint64_t seed;
+    std::int32_t debug_number;
+};
+
+// Features, fixes, thinking and testing with debug mode on: extended keys and the
+// hidden counts, which only show with the recorded "debug" number.
+Game work_game() {
+    const Transcript t = load_transcript(std::string(ZOLM_TEST_DATA) + "/work.txt");
+    Game game{{}, t.seed, parse_debug_number(t.debug_bytes.value()).value};
+    for (const TranscriptKey& key : t.keys) game.keys.push_back(key.event);
+    return game;
+}
+
+// The play_game of main, from the command line on.
+struct Outcome {
+    ProgramEnd end;
+    std::vector<Screen> screens;
+};
+Outcome run(const CommandLine& command, const std::string& debug_path,
+            std::vector<KeyEvent> keyboard) {
+    std::ostringstream out, err;
+    auto prepared = prepare_game(command, debug_path.c_str(), 0, out, err);
+    EXPECT_TRUE(std::holds_alternative<GameStart>(prepared)) << out.str() << err.str();
+    ScreenLog terminal(std::move(keyboard));
+    const ProgramEnd end = play_prepared(terminal, std::get<GameStart>(prepared));
+    return {end, terminal.screens};
+}
+
+TEST(RecordFile, KeysRoundTrip) {
+    const std::string text = record_header(18446744073709551615ULL, -255) +
+                             record_key_line(KeyEvent::key('x')) +
+                             record_key_line(KeyEvent::extended(80)) +
+                             record_key_line(KeyEvent::key(0));
+    EXPECT_EQ(text, "zolm-record 1\nseed 18446744073709551615\ndebug -255\n"
+                    "key 120\nkey 0 80\nkey 0\n");
+    const RecordRead read = parse_record(text, "r");
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.record.seed, 18446744073709551615ULL);
+    EXPECT_EQ(read.record.debug_number, -255);
+    ASSERT_EQ(read.record.keys.size(), 3U);
+    EXPECT_EQ(read.record.keys[1].count, 2);
+    EXPECT_EQ(read.record.keys[1].codes[1], 80);
+    EXPECT_EQ(read.record.keys[2].count, 1);
+    EXPECT_EQ(read.record.keys[2].codes[0], 0);
+    EXPECT_EQ(parse_record("zolm-record 1\nseed 0\ndebug 0\n", "r").error, "");
+}
+
+TEST(RecordFile, ForeignAndDamagedFilesAreRefused) {
+    const std::string head = "zolm-record 1\nseed 5\ndebug 0\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "line 1: empty"},
+        {"zolm-transcript 1\nseed 5\ndebug 0\n", "line 1: not a zolm record file"},
+        {"#!/bin/sh\necho hi\n", "line 1: not a zolm record file"},
+        {"zolm-record 2\nseed 5\ndebug 0\n", "line 1: record version 2 is not known"},
+        {"zolm-record 1\n", "line 2: missing"},
+        {"zolm-record 1\nseed 5\n", "line 3: missing"},
+        {"zolm-record 1\nseed 5", "line 2: cut off"},
+        {head + "key 120\nkey 0 8", "line 5: cut off"},
+        {"zolm-record 1\nseed 18446744073709551616\ndebug 0\n", "line 2: expected \"seed N\""},
+        {"zolm-record 1\nseed -1\ndebug 0\n", "line 2"},
+        {"zolm-record 1\nseed +1\ndebug 0\n", "line 2"},
+        {"zolm-record 1\nseed 0x10\ndebug 0\n", "line 2"},
+        {"zolm-record 1\ndebug 0\nseed 5\n", "line 2"},
+        {"zolm-record 1\nseed 5\ndebug 2147483648\n", "line 3: expected \"debug N\""},
+        {"zolm-record 1\nseed 5\ndebug\n", "line 3"},
+        {head + "key 256\n", "line 4: expected \"key C\""},
+        {head + "key\n", "line 4"},
+        {head + "key 0 72 1\n", "line 4"},
+        {head + "key x\n", "line 4"},
+        {head + "key 120\n\n", "line 5"},
+        {head + "key 120\r\n", "line 4"},
+        {head + "seed 7\n", "line 4"},
+    };
+    for (const auto& [text, error] : cases) {
+        const RecordRead read = parse_record(text, "old.rec");
+        EXPECT_EQ(read.error.rfind("record file 'old.rec', " + error, 0), 0U)
+            << "for " << testing::PrintToString(text) << " got: " << read.error;
+    }
+}
+
+TEST(Recording, KeysAreWrittenAsTheyComeAndCtrlCKeepsThem) {
+    const TempDir dir;
+    const std::string path = dir.file("game.rec");
+    const std::vector<KeyEvent> typed = {KeyEvent::key('r'), KeyEvent::key('x'),
+                                         KeyEvent::extended(80), KeyEvent::key('x')};
+
+    // At each wait the file already holds every key typed before it.
+    class Checking : public Backend {
+    public:
+        Checking(const std::string& path, const std::vector<KeyEvent>& keys)
+            : path_(path), keys_(keys) {}
+        KeyEvent wait_key(const Screen&) override {
+            const RecordRead so_far = read_record_file(path_);
+            EXPECT_EQ(so_far.error, "");
+            EXPECT_EQ(so_far.record.keys.size(), next_);
+            return next_ < keys_.size() ? keys_[next_++] : KeyEvent::interrupt();
+        }
+        void show(const Screen&) override {}
+
+    private:
+        std::string path_;
+        const std::vector<KeyEvent>& keys_;
+        std::size_t next_ = 0;
+    } terminal(path, typed);
+
+    RecordWriter writer(path, 99, 257);
+    ASSERT_EQ(writer.error(), "");
+    RecordingBackend recording(terminal, writer);
+    EXPECT_EQ(play_game(recording, 99, 257).status, 255);  // the keys end in Ctrl-C
+
+    EXPECT_EQ(read_text(path),
+              "zolm-record 1\nseed 99\ndebug 257\nkey 114\nkey 120\nkey 0 80\nkey 120\n");
+}
+
+TEST(Replaying, ARecordedGameComesBackScreenForScreen) {
+    const TempDir dir;
+    const Game game = work_game();
+    CommandLine record;
+    record.seed = game.seed;
+    record.record_path = dir.file("work.rec");
+    write_text_file(dir.file("debug"), "1\n");
+    const Outcome original = run(record, dir.file("debug"), game.keys);
+    ASSERT_EQ(original.end.status, 0);
+
+    // The "debug" file is not read: the record's own number shows the hidden counts.
+    fs::remove(dir.file("debug"));
+    CommandLine replay;
+    replay.replay_path = record.record_path;
+    const Outcome again = run(replay, dir.file("debug"), {});
+    EXPECT_EQ(again.end.status, 0);
+    ASSERT_EQ(again.screens.size(), original.screens.size());
+    for (std::size_t i = 0; i < original.screens.size(); ++i)
+        ASSERT_EQ(again.screens[i], original.screens[i])
+            << "screen " << i << ", replayed:\n"
+            << screen_text(again.screens[i]) << "recorded:\n"
+            << screen_text(original.screens[i]);
+}
+
+TEST(Replaying, AnInterruptedGameGoesOnFromTheKeyboardAndIsRecordedWhole) {
+    const TempDir dir;
+    const Game game = work_game();
+    const std::size_t half = game.keys.size() / 2;
+    write_text_file(dir.file("debug"), "1\n");
+
+    CommandLine whole;
+    whole.seed = game.seed;
+    const Outcome played = run(whole, dir.file("debug"), game.keys);
+
+    // Ctrl-C halfway: the record keeps the first half.
+    CommandLine first;
+    first.seed = game.seed;
+    first.record_path = dir.file("first.rec");
+    const std::vector<KeyEvent> first_half(game.keys.begin(), game.keys.begin() + half);
+    EXPECT_EQ(run(first, dir.file("debug"), first_half).end.status, 255);
+
+    // Replayed and finished from the keyboard, while a new record takes it all.
+    CommandLine resume;
+    resume.replay_path = first.record_path;
+    resume.record_path = dir.file("whole.rec");
+    const std::vector<KeyEvent> second_half(game.keys.begin() + half, game.keys.end());
+    const Outcome resumed = run(resume, dir.file("debug"), second_half);
+    EXPECT_EQ(resumed.end.status, 0);
+    EXPECT_TRUE(resumed.screens == played.screens);
+
+    const RecordRead all = read_record_file(dir.file("whole.rec"));
+    ASSERT_EQ(all.error, "");
+    EXPECT_EQ(all.record.seed, game.seed);
+    EXPECT_EQ(all.record.debug_number, 1);
+    EXPECT_EQ(all.record.keys.size(), game.keys.size());
+}
+
+TEST(GameStart, RecordFileErrorsStopBeforeAnythingIsDrawn) {
+    const TempDir dir;
+    write_text_file(dir.file("debug"), "0\n");
+    write_text_file(dir.file("foreign.rec"), "seed 5\n");
+    write_text_file(dir.file("cut.rec"), "zolm-record 1\nseed 5\ndebug 0\nkey 12");
+    struct Case {
+        std::optional<std::string> record, replay;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {dir.file("no/such/dir.rec"), {}, "zolm: cannot create record file '" +
+                                              dir.file("no/such/dir.rec") +
+                                              "': No such file or directory\n"},
+        {{}, dir.file("missing.rec"), "zolm: cannot open record file '" +
+                                          dir.file("missing.rec") +
+                                          "': No such file or directory\n"},
+        {{}, dir.file(""), "zolm: cannot read record file '" + dir.file("") +
+                               "': Is a directory\n"},
+        {{}, dir.file("foreign.rec"), "zolm: record file '" + dir.file("foreign.rec") +
+                                          "', line 1: not a zolm record file (it must begin "
+                                          "with \"zolm-record 1\")\n"},
+        {dir.file("new.rec"), dir.file("cut.rec"),
+         "zolm: record file '" + dir.file("cut.rec") +
+             "', line 4: cut off in the middle (no line end)\n"},
+    };
+    for (const Case& c : cases) {
+        CommandLine command;
+        command.record_path = c.record;
+        command.replay_path = c.replay;
+        std::ostringstream out, err;
+        auto prepared = prepare_game(command, dir.file("debug").c_str(), 0, out, err);
+        ASSERT_TRUE(std::holds_alternative<int>(prepared)) << c.error;
+        EXPECT_EQ(std::get<int>(prepared), 64);
+        EXPECT_EQ(err.str(), c.error);
+        EXPECT_EQ(out.str(), "");
+    }
+    EXPECT_FALSE(fs::exists(dir.file("new.rec"))) << "a bad replay creates no record";
+}
+
+TEST(GameStart, TheDebugFileComesFirstAndTheRecordTakesItsNumber) {
+    const TempDir dir;
+    CommandLine command;
+    command.record_path = dir.file("game.rec");
+    std::ostringstream out, err;
+
+    // Without a "debug" file no record is made: its error line, its status.
+    auto failed = prepare_game(command, dir.file("debug").c_str(), 0, out, err);
+    EXPECT_EQ(std::get<int>(failed), 2);
+    EXPECT_EQ(out.str(), "Runtime error 002 at 0001:0010.\n");
+    EXPECT_FALSE(fs::exists(command.record_path.value()));
+
+    // The clock's seed when no --seed is given, and the number as read, not cut to 8 bits.
+    write_text_file(dir.file("debug"), "-255\n");
+    auto prepared = prepare_game(command, dir.file("debug").c_str(), 1234, out, err);
+    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared));
+    EXPECT_EQ(read_text(command.record_path.value()), "zolm-record 1\nseed 1234\ndebug -255\n");
+}
+
+}  // namespace
+}  // namespace zolm::test
