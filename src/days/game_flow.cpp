@@ -2,6 +2,7 @@
 
 #include "days/day_screen.hpp"
 #include "days/end_of_day.hpp"
+#include "days/new_game.hpp"
 #include "endings/endings.hpp"
 #include "game/game_state.hpp"
 #include "game/random.hpp"

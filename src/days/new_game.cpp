@@ -1,10 +1,10 @@
+#include "days/new_game.hpp"
+
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/random.hpp"
 
 namespace zolm {
-
-GameState game;
 
 namespace {
 

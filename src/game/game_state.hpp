@@ -70,9 +70,6 @@ struct GameState {
 // The one game of this run.
 extern GameState game;
 
-// Colour question, introduction and the starting values.
-void new_game();
-
 // Writes of a counter at its own width, where the game lets it wrap.
 inline std::uint16_t wrap16(std::int64_t value) { return static_cast<std::uint16_t>(value); }
 inline std::uint8_t wrap8(std::int64_t value) { return static_cast<std::uint8_t>(value); }

@@ -8,6 +8,7 @@
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
+#include "days/new_game.hpp"
 #include "game/game_state.hpp"
 #include "support/game_harness.hpp"
 

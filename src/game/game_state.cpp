@@ -1,0 +1,7 @@
+#include "game/game_state.hpp"
+
+namespace zolm {
+
+GameState game;
+
+}  // namespace zolm
