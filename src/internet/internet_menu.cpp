@@ -7,13 +7,13 @@
 #include "game/game_state.hpp"
 #include "game/panels.hpp"
 #include "game/random.hpp"
+#include "internet/reports.hpp"
 #include "internet/site_menu.hpp"
 #include "internet/upload.hpp"
 
 namespace zolm {
 
 namespace {
-
 
 // Players write about bugs only while the released version has more than the genuine reports.
 std::uint16_t bug_mail(ReportKind kind, std::uint16_t released, double divisor) {
@@ -27,7 +27,7 @@ std::uint16_t bug_mail(ReportKind kind, std::uint16_t released, double divisor) 
 
 void check_mail() {
     GameState& g = game;
-    PerKind<std::uint16_t> count;
+    PerKind<std::int32_t> count;
     count[ReportKind::MinorBug] = bug_mail(ReportKind::MinorBug, g.released_minor_bugs, 6);
     count[ReportKind::MajorBug] = bug_mail(ReportKind::MajorBug, g.released_major_bugs, 10);
     count[ReportKind::MinorRfe] = random_trunc(g.rating / 6);
@@ -50,21 +50,9 @@ void check_mail() {
         end_line();
         g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
     }
-    write_text("There were:");
-    end_line();
-    const char* const texts[] = {" minor bugs;", " major bugs;", " minor RFE's;", " major RFE's;",
-                                 " global RFE's in letters."};
-    for (ReportKind kind : kAllKinds) {
-        write_integer(count[kind]);
-        write_text(texts[static_cast<int>(kind)]);
-        end_line();
-    }
-    g.known_reports[ReportKind::MinorBug] += count[ReportKind::MinorBug];
-    g.known_reports[ReportKind::MajorBug] += count[ReportKind::MajorBug];
-    g.db_backlog_minor_bugs = wrap16(g.db_backlog_minor_bugs + count[ReportKind::MinorBug]);
-    g.db_backlog_major_bugs = wrap16(g.db_backlog_major_bugs + count[ReportKind::MajorBug]);
-    for (ReportKind kind : {ReportKind::MinorRfe, ReportKind::MajorRfe, ReportKind::GlobalRfe})
-        g.known_reports[kind] += count[kind];
+    write_report_counts(count, {" minor bugs;", " major bugs;", " minor RFE's;", " major RFE's;",
+                                " global RFE's in letters."});
+    receive_reports(count);
     g.mail_checked_today = true;
     read_key();
 }

@@ -8,6 +8,7 @@
 #include "game/panels.hpp"
 #include "game/random.hpp"
 #include "internet/projects.hpp"
+#include "internet/reports.hpp"
 
 namespace zolm {
 
@@ -20,26 +21,14 @@ void check_database() {
     if (g.policy_strict) d = 2;
     if (g.policy_welcome) d = 4;
 
-    g.known_reports[ReportKind::MinorBug] += g.new_reports[ReportKind::MinorBug];
-    g.known_reports[ReportKind::MajorBug] += g.new_reports[ReportKind::MajorBug];
-    g.db_backlog_minor_bugs = wrap16(g.db_backlog_minor_bugs + g.new_reports[ReportKind::MinorBug]);
-    g.db_backlog_major_bugs = wrap16(g.db_backlog_major_bugs + g.new_reports[ReportKind::MajorBug]);
-    for (ReportKind kind : {ReportKind::MinorRfe, ReportKind::MajorRfe, ReportKind::GlobalRfe})
-        g.known_reports[kind] += g.new_reports[kind];
+    receive_reports(g.new_reports);
     for (ReportKind kind : kAllKinds) {
         const std::uint16_t share = Random(static_cast<std::uint32_t>(g.new_reports[kind] / d));
         g.false_reports[kind] = wrap16(g.false_reports[kind] + share);
     }
 
-    write_text("There were:");
-    end_line();
-    const char* const texts[] = {" new minor bugs;", " new major bugs;", " new minor RFE's;",
-                                 " new major RFE's;", " new global RFE's in database."};
-    for (ReportKind kind : kAllKinds) {
-        write_integer(g.new_reports[kind]);
-        write_text(texts[static_cast<int>(kind)]);
-        end_line();
-    }
+    write_report_counts(g.new_reports, {" new minor bugs;", " new major bugs;", " new minor RFE's;",
+                                        " new major RFE's;", " new global RFE's in database."});
     read_key();
     for (ReportKind kind : kAllKinds) g.new_reports[kind] = 0;
 }
