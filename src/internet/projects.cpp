@@ -57,11 +57,7 @@ void update_bug_database(double old_loyalty) {
     write_text(" major bugs added.");
     end_line();
     end_line();
-    write_text("Fan loyalty - ");
-    write_real(old_loyalty, 1, 1);
-    write_text(" > ");
-    write_real(g.fan_loyalty, 1, 1);
-    end_line();
+    write_change("Fan loyalty - ", old_loyalty, g.fan_loyalty);
     g.db_backlog_major_bugs = 0;
     g.db_backlog_minor_bugs = 0;
     read_key();

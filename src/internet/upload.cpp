@@ -13,6 +13,14 @@ double real_power(double base, std::uint16_t n) {
     return result;
 }
 
+void write_change(std::string_view label, double before, double after) {
+    write_text(label);
+    write_real(before, 1, 1);
+    write_text(" > ");
+    write_real(after, 1, 1);
+    end_line();
+}
+
 namespace {
 
 // A power that overflowed takes the whole rating (and inf * 0 must not leave NaN).
@@ -90,17 +98,9 @@ void upload_version(bool is_release) {
     if (g.rating > 100) g.rating = 100;
 
     goto_xy(3, 11);
-    write_text("Rating - ");
-    write_real(old_rating, 1, 1);
-    write_text(" > ");
-    write_real(g.rating, 1, 1);
-    end_line();
+    write_change("Rating - ", old_rating, g.rating);
     goto_xy(3, 12);
-    write_text("Fan loyalty - ");
-    write_real(old_loyalty, 1, 1);
-    write_text(" > ");
-    write_real(g.fan_loyalty, 1, 1);
-    end_line();
+    write_change("Fan loyalty - ", old_loyalty, g.fan_loyalty);
     read_key();
 }
 
