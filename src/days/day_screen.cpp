@@ -81,11 +81,7 @@ void day_screen() {
         if (choice == 1 || choice == 2) clear_screen();
         if (g.minutes_left <= 0 || choice == 0 || g.rating >= 100 || g.rating <= 0) break;
     }
-    if (g.rating >= 100) victory_screen();
-    if (g.rating <= 0) {
-        death_screen();
-        quit_screen();
-    }
+    end_game_if_decided();
     if (choice == 0) ask_quit();
 }
 

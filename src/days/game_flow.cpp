@@ -34,11 +34,7 @@ ProgramEnd play_game(Backend& backend, std::uint64_t seed, std::int32_t debug_nu
         game.work_menu_row = 5;
         new_game();
         run_game();
-        if (game.rating >= 100) victory_screen();
-        if (game.rating <= 0) {
-            death_screen();
-            quit_screen();
-        }
+        end_game_if_decided();
     } catch (const ProgramEnd& thrown) {
         end = thrown;
     }

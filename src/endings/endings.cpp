@@ -37,6 +37,14 @@ void write_duration() {
 
 }  // namespace
 
+void end_game_if_decided() {
+    if (game.rating >= 100) victory_screen();
+    if (game.rating <= 0) {
+        death_screen();
+        quit_screen();
+    }
+}
+
 void write_final_summary(std::string_view closing) {
     const GameState& g = game;
     write_text("You've fixed ");

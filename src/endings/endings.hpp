@@ -3,6 +3,10 @@
 
 namespace zolm {
 
+// A rating of 100 or more is victory, one of 0 or less the death of ZOLM: either
+// ends the program. Otherwise returns.
+void end_game_if_decided();
+
 // Victory: the header, the summary, the credits; ends the program (status 0).
 [[noreturn]] void victory_screen();
 // "Sorry... ZOLM died." and a key; the caller runs quit_screen next.
