@@ -33,28 +33,27 @@ std::vector<Read> split(Bytes input) {
     return reads;
 }
 
-bool same(const Input& a, const Input& b) {
-    return a.type == b.type && a.key.type == b.key.type && a.key.count == b.key.count &&
-           a.key.codes == b.key.codes;
+bool same(const KeyEvent& a, const KeyEvent& b) {
+    return a.type == b.type && a.count == b.count && a.codes == b.codes;
 }
 
-std::string describe(const Input& input) {
-    if (input.type == Input::Type::Interrupt) return "Ctrl-C";
-    if (input.type == Input::Type::Suspend) return "Ctrl-Z";
+std::string describe(const KeyEvent& input) {
+    if (input.type == KeyEvent::Type::Interrupt) return "Ctrl-C";
+    if (input.type == KeyEvent::Type::Suspend) return "Ctrl-Z";
     std::string text = "key";
-    for (int i = 0; i < input.key.count && i < 2; ++i)
-        text += " " + std::to_string(input.key.codes[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < input.count && i < 2; ++i)
+        text += " " + std::to_string(input.codes[static_cast<std::size_t>(i)]);
     return text;
 }
 
-void append(std::vector<Input>& to, const std::vector<Input>& from) {
+void append(std::vector<KeyEvent>& to, const std::vector<KeyEvent>& from) {
     to.insert(to.end(), from.begin(), from.end());
 }
 
 // Feeds the reads as they are cut; returns every event in order.
-std::vector<Input> decode_as_read(const std::vector<Read>& reads) {
+std::vector<KeyEvent> decode_as_read(const std::vector<Read>& reads) {
     KeyDecoder decoder;
-    std::vector<Input> events;
+    std::vector<KeyEvent> events;
     for (const Read& read : reads) {
         append(events, decoder.feed(read.bytes));
         if (read.pause) append(events, decoder.expire());
@@ -64,20 +63,20 @@ std::vector<Input> decode_as_read(const std::vector<Read>& reads) {
 }
 
 // Feeds one byte at a time, checking each byte's own events on the way.
-std::string decode_by_byte(const std::vector<Read>& reads, std::vector<Input>& events) {
+std::string decode_by_byte(const std::vector<Read>& reads, std::vector<KeyEvent>& events) {
     KeyDecoder decoder;
     for (const Read& read : reads) {
         for (char ch : read.bytes) {
             const auto byte = static_cast<std::uint8_t>(ch);
             const bool inside = decoder.pending();
-            const std::vector<Input> out = decoder.feed(std::string_view(&ch, 1));
+            const std::vector<KeyEvent> out = decoder.feed(std::string_view(&ch, 1));
             const bool printable = byte >= 0x20 && byte < 0x7f;
-            const Input itself = Input::of(KeyEvent::key(byte));
+            const KeyEvent itself = KeyEvent::key(byte);
             if (!inside && printable && !(out.size() == 1 && same(out[0], itself)))
                 return "printable byte " + std::to_string(byte) + " outside a sequence is not "
                        "itself";
             if (inside && printable)
-                for (const Input& event : out)
+                for (const KeyEvent& event : out)
                     if (same(event, itself))
                         return "byte " + std::to_string(byte) + " of a sequence came out as a key";
             append(events, out);
@@ -90,14 +89,14 @@ std::string decode_by_byte(const std::vector<Read>& reads, std::vector<Input>& e
     append(events, decoder.expire());
 
     // Whatever came before, a decoder whose wait ran out reads the next keys cleanly.
-    const std::vector<Input> next = decoder.feed("\x1b[Ax");
-    if (next.size() != 2 || !same(next[0], Input::of(KeyEvent::extended(72))) ||
-        !same(next[1], Input::of(KeyEvent::key('x'))))
+    const std::vector<KeyEvent> next = decoder.feed("\x1b[Ax");
+    if (next.size() != 2 || !same(next[0], KeyEvent::extended(72)) ||
+        !same(next[1], KeyEvent::key('x')))
         return "Up and x after the stream did not come out as Up and x";
     return "";
 }
 
-std::string check_events(const std::vector<Input>& events, const std::vector<Read>& reads) {
+std::string check_events(const std::vector<KeyEvent>& events, const std::vector<Read>& reads) {
     std::size_t ctrl_c = 0;
     std::size_t ctrl_z = 0;
     for (const Read& read : reads)
@@ -107,12 +106,12 @@ std::string check_events(const std::vector<Input>& events, const std::vector<Rea
         }
     std::size_t interrupts = 0;
     std::size_t suspends = 0;
-    for (const Input& event : events) {
-        interrupts += event.type == Input::Type::Interrupt;
-        suspends += event.type == Input::Type::Suspend;
-        if (event.type != Input::Type::Key) continue;
+    for (const KeyEvent& event : events) {
+        interrupts += event.type == KeyEvent::Type::Interrupt;
+        suspends += event.type == KeyEvent::Type::Suspend;
+        if (event.type != KeyEvent::Type::Key) continue;
         // An extended key is 0 and one code; a plain key one code that is not 0.
-        const KeyEvent& key = event.key;
+        const KeyEvent& key = event;
         const bool well_formed = key.type == KeyEvent::Type::Key &&
                                  (key.count == 2 ? key.codes[0] == 0
                                                  : key.count == 1 && key.codes[0] != 0);
@@ -128,11 +127,11 @@ std::string check_events(const std::vector<Input>& events, const std::vector<Rea
 
 std::string check_key_decoder(Bytes bytes) {
     const std::vector<Read> reads = split(bytes);
-    std::vector<Input> by_byte;
+    std::vector<KeyEvent> by_byte;
     if (std::string failure = decode_by_byte(reads, by_byte); !failure.empty()) return failure;
     if (std::string failure = check_events(by_byte, reads); !failure.empty()) return failure;
 
-    const std::vector<Input> as_read = decode_as_read(reads);
+    const std::vector<KeyEvent> as_read = decode_as_read(reads);
     if (as_read.size() != by_byte.size())
         return "cut into reads: " + std::to_string(as_read.size()) + " events, byte by byte " +
                std::to_string(by_byte.size());

@@ -99,16 +99,16 @@ void KeyDecoder::reset() {
     overlong_ = false;
 }
 
-std::vector<Input> KeyDecoder::feed(std::string_view bytes) {
-    std::vector<Input> out;
+std::vector<KeyEvent> KeyDecoder::feed(std::string_view bytes) {
+    std::vector<KeyEvent> out;
     for (char ch : bytes) feed_byte(static_cast<std::uint8_t>(ch), out);
     return out;
 }
 
-std::vector<Input> KeyDecoder::expire() {
-    std::vector<Input> out;
+std::vector<KeyEvent> KeyDecoder::expire() {
+    std::vector<KeyEvent> out;
     if (state_ == State::Escape) {
-        out.push_back(Input::of(KeyEvent::key(kEsc)));
+        out.push_back(KeyEvent::key(kEsc));
         reset();
     } else if (pending()) {
         unknown(out);
@@ -116,7 +116,7 @@ std::vector<Input> KeyDecoder::expire() {
     return out;
 }
 
-void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<Input>& out) {
+void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out) {
     switch (state_) {
         case State::Ground: ground(byte, out); return;
         case State::Escape: escape(byte, out); return;
@@ -124,17 +124,17 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<Input>& out) {
     }
 }
 
-void KeyDecoder::ground(std::uint8_t byte, std::vector<Input>& out) {
+void KeyDecoder::ground(std::uint8_t byte, std::vector<KeyEvent>& out) {
     switch (byte) {
         case kEsc: state_ = State::Escape; return;
-        case 3: out.push_back(Input::interrupt()); return;
-        case 26: out.push_back(Input::suspend()); return;
-        case 0: out.push_back(Input::of(KeyEvent::extended(3))); return;  // Ctrl+@
-        default: out.push_back(Input::of(KeyEvent::key(byte))); return;
+        case 3: out.push_back(KeyEvent::interrupt()); return;
+        case 26: out.push_back(KeyEvent::suspend()); return;
+        case 0: out.push_back(KeyEvent::extended(3)); return;  // Ctrl+@
+        default: out.push_back(KeyEvent::key(byte)); return;
     }
 }
 
-void KeyDecoder::escape(std::uint8_t byte, std::vector<Input>& out) {
+void KeyDecoder::escape(std::uint8_t byte, std::vector<KeyEvent>& out) {
     if (byte == '[') {
         state_ = State::Csi;
     } else if (byte == 'O') {
@@ -145,13 +145,13 @@ void KeyDecoder::escape(std::uint8_t byte, std::vector<Input>& out) {
         unknown(out);  // ESC and one character: Alt with a key
     } else {
         // ESC before a control byte (another ESC among them) stood alone.
-        out.push_back(Input::of(KeyEvent::key(kEsc)));
+        out.push_back(KeyEvent::key(kEsc));
         reset();
         ground(byte, out);
     }
 }
 
-void KeyDecoder::sequence(std::uint8_t byte, std::vector<Input>& out) {
+void KeyDecoder::sequence(std::uint8_t byte, std::vector<KeyEvent>& out) {
     if (byte < 0x20 || byte >= 0x7f) {
         // A control byte cuts the sequence short; the byte is itself a key.
         unknown(out);
@@ -166,7 +166,7 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<Input>& out) {
             state_ = State::Ground;
             if (byte >= 'A' && byte <= 'E') {
                 const auto scan = static_cast<std::uint8_t>(59 + byte - 'A');  // F1..F5
-                out.push_back(Input::of(KeyEvent::extended(scan)));
+                out.push_back(KeyEvent::extended(scan));
             } else {
                 unknown(out);
             }
@@ -192,7 +192,7 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<Input>& out) {
     finish(byte, out);
 }
 
-void KeyDecoder::finish(std::uint8_t final_byte, std::vector<Input>& out) {
+void KeyDecoder::finish(std::uint8_t final_byte, std::vector<KeyEvent>& out) {
     const bool csi = state_ == State::Csi;
     const auto n = numbers(parameters_);
     if (overlong_ || !n) {
@@ -221,12 +221,12 @@ void KeyDecoder::finish(std::uint8_t final_byte, std::vector<Input>& out) {
         unknown(out);
         return;
     }
-    out.push_back(Input::of(*key));
+    out.push_back(*key);
     reset();
 }
 
-void KeyDecoder::unknown(std::vector<Input>& out) {
-    out.push_back(Input::of(KeyEvent::extended(kUnknownScan)));
+void KeyDecoder::unknown(std::vector<KeyEvent>& out) {
+    out.push_back(KeyEvent::extended(kUnknownScan));
     reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Turns the bytes a terminal sends into key events, in order. Pure: it never
-// reads and never looks at a clock. The caller feeds what arrived; while
+// Turns the bytes a terminal sends into key events, in order; Ctrl-C (byte 3) and
+// Ctrl-Z (byte 26) come as Interrupt and Suspend, for the backend to act on.
+// Pure: it never reads and never looks at a clock. The caller feeds what arrived; while
 // pending() and nothing more comes within kEscapeWait, it calls expire(), which
 // completes what is held (a lone ESC is then the Esc key, 27).
 #include <chrono>
@@ -14,18 +15,6 @@
 
 namespace zolm {
 
-// A key, Ctrl-C (byte 3) or Ctrl-Z (byte 26): the last two are for the backend
-// to act on, not keys of the game.
-struct Input {
-    enum class Type { Key, Interrupt, Suspend };
-    Type type = Type::Key;
-    KeyEvent key;
-
-    static Input of(KeyEvent key) { return {Type::Key, key}; }
-    static Input interrupt() { return {Type::Interrupt, {}}; }
-    static Input suspend() { return {Type::Suspend, {}}; }
-};
-
 class KeyDecoder {
 public:
     // Long enough for the bytes of one key to follow its ESC, short enough that
@@ -35,20 +24,20 @@ public:
     // and dropped.
     static constexpr std::size_t kMaxParameters = 16;
 
-    std::vector<Input> feed(std::string_view bytes);
-    std::vector<Input> expire();
+    std::vector<KeyEvent> feed(std::string_view bytes);
+    std::vector<KeyEvent> expire();
     bool pending() const { return state_ != State::Ground; }
     void reset();
 
 private:
     enum class State { Ground, Escape, EscapeIntermediate, Csi, Ss3, LinuxFunction };
 
-    void feed_byte(std::uint8_t byte, std::vector<Input>& out);
-    void ground(std::uint8_t byte, std::vector<Input>& out);
-    void escape(std::uint8_t byte, std::vector<Input>& out);
-    void sequence(std::uint8_t byte, std::vector<Input>& out);
-    void finish(std::uint8_t final_byte, std::vector<Input>& out);
-    void unknown(std::vector<Input>& out);
+    void feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out);
+    void ground(std::uint8_t byte, std::vector<KeyEvent>& out);
+    void escape(std::uint8_t byte, std::vector<KeyEvent>& out);
+    void sequence(std::uint8_t byte, std::vector<KeyEvent>& out);
+    void finish(std::uint8_t final_byte, std::vector<KeyEvent>& out);
+    void unknown(std::vector<KeyEvent>& out);
 
     State state_ = State::Ground;
     std::string parameters_;

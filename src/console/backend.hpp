@@ -12,6 +12,7 @@ struct KeyEvent {
     enum class Type {
         Key,         // codes[0..count) are the codes of one key press
         Interrupt,   // Ctrl-C, SIGINT, end of input or a hung-up terminal
+        Suspend,     // Ctrl-Z from a terminal: its backend acts on it, the game never sees it
         Terminated,  // a signal asked the program to end (signal holds it)
     };
     Type type = Type::Key;
@@ -22,6 +23,7 @@ struct KeyEvent {
     static KeyEvent key(std::uint8_t code) { return {Type::Key, {code, 0}, 1, 0}; }
     static KeyEvent extended(std::uint8_t scan) { return {Type::Key, {0, scan}, 2, 0}; }
     static KeyEvent interrupt() { return {Type::Interrupt, {}, 0, 0}; }
+    static KeyEvent suspend() { return {Type::Suspend, {}, 0, 0}; }
     static KeyEvent terminated(int sig) { return {Type::Terminated, {}, 0, sig}; }
 };
 

@@ -76,22 +76,25 @@ std::uint8_t Console::read_key() {
         return scan;
     }
     if (backend_ == nullptr) throw ProgramEnd{255};
-    KeyEvent event = backend_->wait_key(screen_);
-    switch (event.type) {
-        case KeyEvent::Type::Key:
-            if (event.count >= 2) pending_scan_ = event.codes[1];
-            return event.codes[0];
-        case KeyEvent::Type::Interrupt:
-            backend_->discard_keys();
-            write_text("^C");
-            end_line();
-            show();
-            throw ProgramEnd{255};
-        case KeyEvent::Type::Terminated:
-            show();
-            throw ProgramEnd{128 + event.signal, event.signal};
+    for (;;) {
+        const KeyEvent event = backend_->wait_key(screen_);
+        switch (event.type) {
+            case KeyEvent::Type::Key:
+                if (event.count >= 2) pending_scan_ = event.codes[1];
+                return event.codes[0];
+            case KeyEvent::Type::Interrupt:
+                backend_->discard_keys();
+                write_text("^C");
+                end_line();
+                show();
+                throw ProgramEnd{255};
+            case KeyEvent::Type::Terminated:
+                show();
+                throw ProgramEnd{128 + event.signal, event.signal};
+            case KeyEvent::Type::Suspend:  // the backend has acted on it
+                break;
+        }
     }
-    throw ProgramEnd{255};
 }
 
 }  // namespace zolm

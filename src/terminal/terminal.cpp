@@ -91,14 +91,15 @@ bool TerminalBackend::handle_signals(KeyEvent& ending) {
 // Ctrl-C and Ctrl-Z still act.
 bool TerminalBackend::next_key(KeyEvent& key) {
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-        if (it->type == Input::Type::Key && too_small_) continue;
-        const Input input = *it;
+        if (it->type == KeyEvent::Type::Key && too_small_) continue;
+        const KeyEvent event = *it;
         queue_.erase(it);
-        switch (input.type) {
-            case Input::Type::Key: key = input.key; return true;
-            case Input::Type::Interrupt: key = KeyEvent::interrupt(); return true;
-            case Input::Type::Suspend: suspend(); return false;
+        if (event.type == KeyEvent::Type::Suspend) {
+            suspend();
+            return false;
         }
+        key = event;
+        return true;
     }
     return false;
 }
@@ -148,7 +149,7 @@ void TerminalBackend::wait_for_input() {
     const int timeout = decoder_.pending() ? static_cast<int>(KeyDecoder::kEscapeWait.count()) : -1;
     const int ready = poll(fds, count, timeout);
     if (ready == 0) {
-        for (const Input& input : decoder_.expire()) queue_.push_back(input);
+        for (const KeyEvent& input : decoder_.expire()) queue_.push_back(input);
     } else if (ready > 0 && count == 2 && fds[1].revents != 0) {
         read_input();
     }
@@ -158,15 +159,15 @@ void TerminalBackend::read_input() {
     char buffer[4096];
     const ssize_t got = read(kIn, buffer, sizeof buffer);
     if (got > 0) {
-        for (const Input& input : decoder_.feed({buffer, static_cast<std::size_t>(got)}))
+        for (const KeyEvent& input : decoder_.feed({buffer, static_cast<std::size_t>(got)}))
             queue_.push_back(input);
         return;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // End of input or a hung-up terminal: the keys before it count, then it is Ctrl-C.
     input_open_ = false;
-    for (const Input& input : decoder_.expire()) queue_.push_back(input);
-    queue_.push_back(Input::interrupt());
+    for (const KeyEvent& input : decoder_.expire()) queue_.push_back(input);
+    queue_.push_back(KeyEvent::interrupt());
 }
 
 // One write per flush, finished however the kernel splits it; a terminal that

@@ -45,7 +45,7 @@ private:
     SignalWatch signals_;
     KeyDecoder decoder_;
     Renderer renderer_;
-    std::deque<Input> queue_;
+    std::deque<KeyEvent> queue_;
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
     bool input_open_ = true;

@@ -11,17 +11,17 @@ namespace zolm {
 namespace {
 
 // "13", "0,72", "INT" (Ctrl-C), "SUSP" (Ctrl-Z), space-separated.
-std::string describe(const std::vector<Input>& inputs) {
+std::string describe(const std::vector<KeyEvent>& inputs) {
     std::string text;
-    for (const Input& input : inputs) {
+    for (const KeyEvent& input : inputs) {
         if (!text.empty()) text += ' ';
-        if (input.type == Input::Type::Interrupt) {
+        if (input.type == KeyEvent::Type::Interrupt) {
             text += "INT";
-        } else if (input.type == Input::Type::Suspend) {
+        } else if (input.type == KeyEvent::Type::Suspend) {
             text += "SUSP";
         } else {
-            for (int i = 0; i < input.key.count; ++i) {
-                const int code = input.key.codes[static_cast<std::size_t>(i)];
+            for (int i = 0; i < input.count; ++i) {
+                const int code = input.codes[static_cast<std::size_t>(i)];
                 text += (i > 0 ? "," : "") + std::to_string(code);
             }
         }
@@ -85,13 +85,13 @@ const std::vector<Row> kRows = {
 // Feeds the chunks, then lets time pass when something is held.
 std::string decode(const std::vector<std::string>& chunks, bool expect_wait) {
     KeyDecoder decoder;
-    std::vector<Input> out;
+    std::vector<KeyEvent> out;
     for (const std::string& chunk : chunks) {
-        const std::vector<Input> got = decoder.feed(chunk);
+        const std::vector<KeyEvent> got = decoder.feed(chunk);
         out.insert(out.end(), got.begin(), got.end());
     }
     EXPECT_EQ(decoder.pending(), expect_wait);
-    const std::vector<Input> late = decoder.expire();
+    const std::vector<KeyEvent> late = decoder.expire();
     out.insert(out.end(), late.begin(), late.end());
     EXPECT_FALSE(decoder.pending());
     return describe(out);
