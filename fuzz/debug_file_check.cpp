@@ -64,7 +64,7 @@ std::string describe(const DebugFileResult& r) {
 
 std::string check_debug_file(Bytes bytes) {
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    const DebugFileResult parsed = parse_debug_number(text);
+    const DebugFileResult parsed = parse_debug_file(text);
     if (parsed.error != 0 && parsed.error != 106)
         return "parsing gave " + describe(parsed) + ": only 0 or 106 can come from the bytes";
     if (parsed.error != 0 && !well_formed_error_line(runtime_error_line(parsed)))

@@ -27,7 +27,7 @@ bool is_blank(unsigned char ch) { return ch <= 32; }
 
 }  // namespace
 
-DebugFileResult parse_debug_number(std::string_view bytes) {
+DebugFileResult parse_debug_file(std::string_view bytes) {
     std::size_t i = 0;
     while (i < bytes.size() && is_blank(static_cast<unsigned char>(bytes[i])) &&
            static_cast<unsigned char>(bytes[i]) != kEndOfFile)
@@ -90,7 +90,7 @@ DebugFileResult read_debug_file(const char* path) {
         }
     }
     ::close(fd);
-    return parse_debug_number(bytes);
+    return parse_debug_file(bytes);
 }
 
 std::string runtime_error_line(const DebugFileResult& result) {

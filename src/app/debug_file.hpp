@@ -15,7 +15,7 @@ struct DebugFileResult {
 
 // The first number of the file's bytes: blanks and control codes before it are
 // skipped, code 26 ends the file, and the number runs to the next code <= 32.
-DebugFileResult parse_debug_number(std::string_view bytes);
+DebugFileResult parse_debug_file(std::string_view bytes);
 
 // Opens and reads the file at `path`.
 DebugFileResult read_debug_file(const char* path);

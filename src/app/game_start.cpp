@@ -18,7 +18,7 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
             return kUsageStatus;
         }
         start.seed = read.record.seed;
-        start.debug_number = read.record.debug_number;
+        start.debug_value = read.record.debug_value;
         start.replay_keys = std::move(read.record.keys);
     } else {
         const DebugFileResult debug = read_debug_file(debug_path);
@@ -27,11 +27,11 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
             return debug.error;
         }
         start.seed = command.seed.value_or(clock_seed);
-        start.debug_number = debug.value;
+        start.debug_value = debug.value;
     }
     if (command.record_path) {
         start.record =
-            std::make_unique<RecordWriter>(*command.record_path, start.seed, start.debug_number);
+            std::make_unique<RecordWriter>(*command.record_path, start.seed, start.debug_value);
         if (!start.record->error().empty()) {
             err << "zolm: " << start.record->error() << '\n';
             return kUsageStatus;
@@ -42,9 +42,9 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
 
 ProgramEnd play_prepared(Backend& terminal, GameStart& start) {
     ReplayingBackend replaying(terminal, start.replay_keys);
-    if (!start.record) return play_game(replaying, start.seed, start.debug_number);
+    if (!start.record) return play_game(replaying, start.seed, start.debug_value);
     RecordingBackend recording(replaying, *start.record);
-    return play_game(recording, start.seed, start.debug_number);
+    return play_game(recording, start.seed, start.debug_value);
 }
 
 }  // namespace zolm

@@ -16,7 +16,7 @@ namespace zolm {
 
 struct GameStart {
     std::uint64_t seed = 0;
-    std::int32_t debug_number = 0;
+    std::int32_t debug_value = 0;
     std::vector<KeyEvent> replay_keys;     // played before the keyboard
     std::unique_ptr<RecordWriter> record;  // receives every key, when recording
 };

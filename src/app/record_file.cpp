@@ -56,9 +56,9 @@ std::string system_error(const char* what, const std::string& path, int error) {
 
 }  // namespace
 
-std::string record_header(std::uint64_t seed, std::int32_t debug_number) {
+std::string record_header(std::uint64_t seed, std::int32_t debug_value) {
     return std::string(kMagic) + " " + std::string(kVersion) + "\nseed " + std::to_string(seed) +
-           "\ndebug " + std::to_string(debug_number) + "\n";
+           "\ndebug " + std::to_string(debug_value) + "\n";
 }
 
 std::string record_key_line(const KeyEvent& key) {
@@ -97,7 +97,7 @@ RecordRead parse_record(std::string_view text, const std::string& name) {
                 return fail(2, "expected \"seed N\" with N from 0 to 18446744073709551615");
         } else if (line_number == 3) {
             if (w.size() != 2 || w[0] != "debug" ||
-                !parse_number(w[1], INT32_MIN, INT32_MAX, read.record.debug_number))
+                !parse_number(w[1], INT32_MIN, INT32_MAX, read.record.debug_value))
                 return fail(3, "expected \"debug N\" with N a 32-bit whole number");
         } else {
             KeyEvent key;
@@ -136,14 +136,14 @@ RecordRead read_record_file(const std::string& path) {
 }
 
 RecordWriter::RecordWriter(const std::string& path, std::uint64_t seed,
-                           std::int32_t debug_number)
+                           std::int32_t debug_value)
     : path_(path) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd_ < 0) {
         error_ = system_error("cannot create", path, errno);
         return;
     }
-    write_all(record_header(seed, debug_number));
+    write_all(record_header(seed, debug_value));
 }
 
 RecordWriter::~RecordWriter() {

@@ -18,7 +18,7 @@ namespace zolm {
 
 struct Record {
     std::uint64_t seed = 0;
-    std::int32_t debug_number = 0;
+    std::int32_t debug_value = 0;
     std::vector<KeyEvent> keys;  // key presses only: Ctrl-C and signals are not recorded
 };
 
@@ -28,7 +28,7 @@ struct RecordRead {
 };
 
 // The first three lines, and the line of one key press.
-std::string record_header(std::uint64_t seed, std::int32_t debug_number);
+std::string record_header(std::uint64_t seed, std::int32_t debug_value);
 std::string record_key_line(const KeyEvent& key);
 
 // The whole text of a record file; `name` names it in the error.
@@ -40,7 +40,7 @@ RecordRead read_record_file(const std::string& path);
 class RecordWriter {
 public:
     // Creates or empties the file at `path` and writes the header; `error` says why not.
-    RecordWriter(const std::string& path, std::uint64_t seed, std::int32_t debug_number);
+    RecordWriter(const std::string& path, std::uint64_t seed, std::int32_t debug_value);
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;

@@ -20,14 +20,14 @@ void run_game() {
     }
 }
 
-ProgramEnd play_game(Backend& backend, std::uint64_t seed, std::int32_t debug_number) {
+ProgramEnd play_game(Backend& backend, std::uint64_t seed, std::int32_t debug_value) {
     console().reset();
     console().attach(&backend);
     game = GameState{};
     set_random_source(nullptr);
     ProgramEnd end{0};
     try {
-        game.debug_value = wrap8(debug_number);
+        game.debug_value = wrap8(debug_value);
         game.debug_mode = game.debug_value == 1;
         seed_random(seed);
         game.last_main_action = 0;

@@ -13,6 +13,6 @@ void run_game();
 // One whole game on `backend`, from the colour question to the credits, with the
 // generator seeded by `seed` and the number read from the "debug" file. Returns
 // how the program is to end.
-ProgramEnd play_game(Backend& backend, std::uint64_t seed, std::int32_t debug_number);
+ProgramEnd play_game(Backend& backend, std::uint64_t seed, std::int32_t debug_value);
 
 }  // namespace zolm

@@ -31,7 +31,7 @@ struct GameState {
     std::uint16_t released_major_bugs = 0;
     std::uint16_t found_minor_bugs = 0;
     std::uint16_t found_major_bugs = 0;
-    std::uint8_t debug_value = 0;
+    std::uint8_t debug_value = 0;  // the "debug" file's number, kept modulo 256
     std::int16_t minutes_left = 0;
     std::int32_t days_played = 0;
     std::uint16_t date_day = 0;
@@ -64,7 +64,7 @@ struct GameState {
     std::uint16_t db_backlog_minor_bugs = 0;
     std::uint16_t db_backlog_major_bugs = 0;
     PerKind<bool> task_genuine;
-    bool debug_mode = false;
+    bool debug_mode = false;  // debug_value is 1: the panel shows the hidden counts
 };
 
 // The one game of this run.

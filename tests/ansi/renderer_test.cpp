@@ -138,7 +138,7 @@ TEST(Renderer, TranscriptScreensComeBack) {
         const Transcript t = load_transcript(std::string(ZOLM_TEST_DATA) + "/" + file);
         std::vector<KeyEvent> script;
         for (const TranscriptKey& key : t.keys) script.push_back(key.event);
-        GameRun run = play(t.seed, parse_debug_number(*t.debug_bytes).value, script);
+        GameRun run = play(t.seed, parse_debug_file(*t.debug_bytes).value, script);
         run.waits.push_back(run.final_screen);
         SCOPED_TRACE(file);
         replay(run.waits);

@@ -74,7 +74,7 @@ TEST(DebugNumber, Grammar) {
         {"  y\n1", 106, 0},
     };
     for (const Case& k : cases) {
-        const DebugFileResult r = parse_debug_number(k.bytes);
+        const DebugFileResult r = parse_debug_file(k.bytes);
         EXPECT_EQ(r.error, k.error) << '"' << k.bytes << '"';
         if (k.error == 0) {
             EXPECT_EQ(r.value, k.value) << '"' << k.bytes << '"';
@@ -162,7 +162,7 @@ TEST_F(DebugFile, AnUnreadableFileGivesItsErrorNumber) {
 }
 
 TEST(DebugErrorLine, TextOfEachFailure) {
-    const DebugFileResult bad_number = parse_debug_number("01x");
+    const DebugFileResult bad_number = parse_debug_file("01x");
     std::smatch m;
     const std::string line = runtime_error_line(bad_number);
     ASSERT_TRUE(std::regex_match(line, m, kErrorLine)) << line;

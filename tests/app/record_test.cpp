@@ -62,14 +62,14 @@ private:
 struct Game {
     std::vector<KeyEvent> keys;
     std::uint64_t seed;
-    std::int32_t debug_number;
+    std::int32_t debug_value;
 };
 
 // Features, fixes, thinking and testing with debug mode on: extended keys and the
 // hidden counts, which only show with the recorded "debug" number.
 Game work_game() {
     const Transcript t = load_transcript(std::string(ZOLM_TEST_DATA) + "/work.txt");
-    Game game{{}, t.seed, parse_debug_number(t.debug_bytes.value()).value};
+    Game game{{}, t.seed, parse_debug_file(t.debug_bytes.value()).value};
     for (const TranscriptKey& key : t.keys) game.keys.push_back(key.event);
     return game;
 }
@@ -99,7 +99,7 @@ TEST(RecordFile, KeysRoundTrip) {
     const RecordRead read = parse_record(text, "r");
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(read.record.seed, 18446744073709551615ULL);
-    EXPECT_EQ(read.record.debug_number, -255);
+    EXPECT_EQ(read.record.debug_value, -255);
     ASSERT_EQ(read.record.keys.size(), 3U);
     EXPECT_EQ(read.record.keys[1].count, 2);
     EXPECT_EQ(read.record.keys[1].codes[1], 80);
@@ -228,7 +228,7 @@ TEST(Replaying, AnInterruptedGameGoesOnFromTheKeyboardAndIsRecordedWhole) {
     const RecordRead all = read_record_file(dir.file("whole.rec"));
     ASSERT_EQ(all.error, "");
     EXPECT_EQ(all.record.seed, game.seed);
-    EXPECT_EQ(all.record.debug_number, 1);
+    EXPECT_EQ(all.record.debug_value, 1);
     EXPECT_EQ(all.record.keys.size(), game.keys.size());
 }
 

@@ -15,7 +15,7 @@ TEST_P(TranscriptReplay, EveryWaitMatches) {
     const Transcript t = load_transcript(std::string(ZOLM_TEST_DATA) + "/" + GetParam());
     ASSERT_FALSE(t.keys.empty());
     ASSERT_TRUE(t.debug_bytes.has_value()) << "the game needs its debug file";
-    const DebugFileResult debug = parse_debug_number(*t.debug_bytes);
+    const DebugFileResult debug = parse_debug_file(*t.debug_bytes);
     ASSERT_EQ(debug.error, 0);
 
     std::vector<KeyEvent> script;

@@ -19,10 +19,10 @@ std::vector<KeyEvent> keys(std::string_view codes) {
     return result;
 }
 
-GameRun play(std::uint64_t seed, std::int32_t debug_number, std::vector<KeyEvent> script) {
+GameRun play(std::uint64_t seed, std::int32_t debug_value, std::vector<KeyEvent> script) {
     ScriptedBackend backend(std::move(script));
     GameRun run;
-    run.end = play_game(backend, seed, debug_number);
+    run.end = play_game(backend, seed, debug_value);
     run.waits = backend.waits();
     run.final_screen = backend.last_screen();
     return run;

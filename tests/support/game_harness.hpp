@@ -40,7 +40,7 @@ struct GameRun {
 };
 
 // Plays a whole game from its seed: the keys run out as an interrupt (status 255).
-GameRun play(std::uint64_t seed, std::int32_t debug_number, std::vector<KeyEvent> keys);
+GameRun play(std::uint64_t seed, std::int32_t debug_value, std::vector<KeyEvent> keys);
 
 // The 80x25 screen as text, one line per row, for failure messages.
 std::string screen_text(const Screen& screen);
