@@ -14,6 +14,8 @@ class RecordingBackend : public Backend {
 public:
     RecordingBackend(Backend& inner, RecordWriter& writer) : inner_(inner), writer_(writer) {}
     KeyEvent wait_key(const Screen& screen) override;
+    std::optional<KeyEvent> wait_key_for(const Screen& screen,
+                                         std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
 
@@ -23,12 +25,15 @@ private:
 };
 
 // Yields the recorded keys first, each after showing its screen on `inner`, then
-// forwards to `inner`: the game goes on from the keyboard.
+// forwards to `inner`: the game goes on from the keyboard. A recorded key comes at
+// once, even from a timed wait.
 class ReplayingBackend : public Backend {
 public:
     ReplayingBackend(Backend& inner, std::vector<KeyEvent> keys)
         : inner_(inner), keys_(std::move(keys)) {}
     KeyEvent wait_key(const Screen& screen) override;
+    std::optional<KeyEvent> wait_key_for(const Screen& screen,
+                                         std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
 

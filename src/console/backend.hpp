@@ -2,7 +2,9 @@
 // The seam between the console model and whatever shows it: a real terminal,
 // or a scripted double that runs whole games in-process.
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <optional>
 
 #include "console/screen.hpp"
 
@@ -32,6 +34,12 @@ public:
     virtual ~Backend() = default;
     // Shows `screen` (text, colours and cursor), then waits for the next key.
     virtual KeyEvent wait_key(const Screen& screen) = 0;
+    // Shows `screen`, then waits at most `timeout` for a key; nullopt when none came in time.
+    // This default blocks as wait_key does: for doubles and decorators that never time out.
+    virtual std::optional<KeyEvent> wait_key_for(
+        const Screen& screen, [[maybe_unused]] std::chrono::milliseconds timeout) {
+        return wait_key(screen);
+    }
     // Shows `screen` without waiting: the last picture before the program ends.
     virtual void show(const Screen& screen) = 0;
     // Forgets keys typed ahead (Ctrl-C discards them).

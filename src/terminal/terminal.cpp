@@ -1,6 +1,8 @@
 #include "terminal/terminal.hpp"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -59,6 +61,29 @@ KeyEvent TerminalBackend::wait_key(const Screen& screen) {
         present(screen);
         if (next_key(event)) return event;
         wait_for_input();
+    }
+}
+
+// As wait_key, but no wait goes beyond the deadline; a signal, a resize or a
+// suspend on the way does not start the wait afresh. Input already there is
+// read even when no time is left.
+std::optional<KeyEvent> TerminalBackend::wait_key_for(const Screen& screen,
+                                                      std::chrono::milliseconds timeout) {
+    using std::chrono::milliseconds;
+    // A century is forever, and keeps the deadline from overflowing.
+    const auto deadline =
+        Clock::now() + std::clamp(timeout, milliseconds::zero(), milliseconds(kForever));
+    bool polled = false;
+    for (;;) {
+        KeyEvent event;
+        if (handle_signals(event)) return event;
+        present(screen);
+        if (next_key(event)) return event;
+        const auto left = deadline - Clock::now();
+        if (left <= left.zero() && polled) return std::nullopt;
+        // Rounded up: a poll of 0 ms for the last fraction would spin.
+        wait_for_input(std::max(std::chrono::ceil<milliseconds>(left), milliseconds::zero()));
+        polled = true;
     }
 }
 
@@ -143,12 +168,23 @@ void TerminalBackend::present(const Screen& screen) {
     drawn_ = true;
 }
 
-void TerminalBackend::wait_for_input() {
+// Until input, a signal, the end of a held ESC's wait or `limit`.
+void TerminalBackend::wait_for_input(std::optional<std::chrono::milliseconds> limit) {
+    using std::chrono::milliseconds;
     pollfd fds[2] = {{signals_.wake_fd(), POLLIN, 0}, {kIn, POLLIN, 0}};
     const nfds_t count = input_open_ && queue_.size() < kMaxQueued ? 2 : 1;
-    const int timeout = decoder_.pending() ? static_cast<int>(KeyDecoder::kEscapeWait.count()) : -1;
+    int timeout = limit ? static_cast<int>(std::min<milliseconds::rep>(limit->count(), INT_MAX))
+                        : -1;
+    bool escape_ends = false;  // whether the held bytes' wait runs out first
+    if (decoder_.pending()) {
+        const auto left = std::chrono::ceil<milliseconds>(escape_deadline_ - Clock::now());
+        const int escape = static_cast<int>(std::clamp(left, milliseconds::zero(),
+                                                       KeyDecoder::kEscapeWait).count());
+        escape_ends = timeout < 0 || escape <= timeout;
+        if (escape_ends) timeout = escape;
+    }
     const int ready = poll(fds, count, timeout);
-    if (ready == 0) {
+    if (ready == 0 && escape_ends) {
         for (const KeyEvent& input : decoder_.expire()) queue_.push_back(input);
     } else if (ready > 0 && count == 2 && fds[1].revents != 0) {
         read_input();
@@ -161,6 +197,7 @@ void TerminalBackend::read_input() {
     if (got > 0) {
         for (const KeyEvent& input : decoder_.feed({buffer, static_cast<std::size_t>(got)}))
             queue_.push_back(input);
+        if (decoder_.pending()) escape_deadline_ = Clock::now() + KeyDecoder::kEscapeWait;
         return;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;

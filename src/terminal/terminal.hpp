@@ -3,8 +3,10 @@
 // lives, stdin (when a terminal) is in raw mode; it puts back exactly the modes
 // it found, on every way out. Stdin may also be a file or a pipe of keys.
 // Waiting never spins: poll() on stdin and on the signals' wake-up pipe.
+#include <chrono>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string_view>
 
 #include <termios.h>
@@ -24,12 +26,17 @@ public:
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     KeyEvent wait_key(const Screen& screen) override;
+    std::optional<KeyEvent> wait_key_for(const Screen& screen,
+                                         std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override;
     void discard_keys() override;
 
 private:
+    using Clock = std::chrono::steady_clock;
     // Keys read ahead and not yet asked for; beyond this many stdin waits.
     static constexpr std::size_t kMaxQueued = 4096;
+    // A timed wait longer than this waits as long as this.
+    static constexpr std::chrono::hours kForever{24 * 365 * 100};
 
     void enter_raw_mode();
     void leave_raw_mode();
@@ -38,12 +45,13 @@ private:
     void suspend();
     void resumed();
     void present(const Screen& screen);
-    void wait_for_input();
+    void wait_for_input(std::optional<std::chrono::milliseconds> limit = std::nullopt);
     void read_input();
     void write_out(std::string_view bytes);
 
     SignalWatch signals_;
     KeyDecoder decoder_;
+    Clock::time_point escape_deadline_{};  // when the bytes the decoder holds are complete
     Renderer renderer_;
     std::deque<KeyEvent> queue_;
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes

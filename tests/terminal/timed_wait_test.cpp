@@ -1,0 +1,268 @@
+// The timed wait for a key: the terminal backend waits no longer than asked and
+// never spins, whatever comes on the way; the record decorators pass it on.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/record_backends.hpp"
+#include "app/record_file.hpp"
+#include "support/game_harness.hpp"
+
+// The test target links only the core: the terminal backend's two sources are
+// compiled here.
+#include "terminal/terminal.cpp"
+#include "terminal/terminal_signals.cpp"
+
+namespace zolm::test {
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+// "none", "INT", "97" or "0,72".
+std::string describe(const std::optional<KeyEvent>& event) {
+    if (!event) return "none";
+    if (event->type == KeyEvent::Type::Interrupt) return "INT";
+    if (event->type != KeyEvent::Type::Key) return "other";
+    std::string text;
+    for (int i = 0; i < event->count; ++i)
+        text += (i > 0 ? "," : "") + std::to_string(event->codes[static_cast<std::size_t>(i)]);
+    return text;
+}
+
+// Stdin a pipe the test types into, stdout thrown away, for as long as it lives;
+// then both as they were. Check results after it is gone: failures print on stdout.
+class PipedStdio {
+public:
+    PipedStdio() {
+        int fds[2];
+        if (pipe(fds) != 0) std::abort();
+        saved_in_ = dup(STDIN_FILENO);
+        saved_out_ = dup(STDOUT_FILENO);
+        dup2(fds[0], STDIN_FILENO);
+        close(fds[0]);
+        typing_ = fds[1];
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+    ~PipedStdio() {
+        close_input();
+        dup2(saved_in_, STDIN_FILENO);
+        dup2(saved_out_, STDOUT_FILENO);
+        close(saved_in_);
+        close(saved_out_);
+    }
+    PipedStdio(const PipedStdio&) = delete;
+    PipedStdio& operator=(const PipedStdio&) = delete;
+
+    void type(std::string_view bytes) const {
+        if (write(typing_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            std::abort();
+    }
+    void close_input() {
+        if (typing_ >= 0) close(typing_);
+        typing_ = -1;
+    }
+
+private:
+    int saved_in_ = -1;
+    int saved_out_ = -1;
+    int typing_ = -1;
+};
+
+milliseconds thread_cpu() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::duration_cast<milliseconds>(std::chrono::seconds(now.tv_sec) +
+                                                    std::chrono::nanoseconds(now.tv_nsec));
+}
+
+struct Timed {
+    std::string key;
+    milliseconds took;
+    milliseconds cpu;
+};
+
+Timed timed_wait(TerminalBackend& terminal, milliseconds timeout) {
+    const auto start = std::chrono::steady_clock::now();
+    const milliseconds cpu = thread_cpu();
+    const std::string key = describe(terminal.wait_key_for(Screen{}, timeout));
+    return {key, std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start),
+            thread_cpu() - cpu};
+}
+
+// Runs `act` on another thread after `delay`.
+class Later {
+public:
+    Later(milliseconds delay, std::function<void()> act)
+        : thread_([delay, act = std::move(act)] {
+              std::this_thread::sleep_for(delay);
+              act();
+          }) {}
+    ~Later() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
+TEST(TimedWait, NothingInTimeIsNoneAfterTheTimeoutEvenThroughAResize) {
+    Timed quiet;
+    Timed resized;
+    {
+        PipedStdio stdio;
+        TerminalBackend terminal;
+        quiet = timed_wait(terminal, 150ms);
+        Later resize(40ms, [] { kill(getpid(), SIGWINCH); });
+        resized = timed_wait(terminal, 150ms);
+    }
+    EXPECT_EQ(quiet.key, "none");
+    EXPECT_GE(quiet.took, 150ms);
+    EXPECT_LT(quiet.took, 5s);
+    EXPECT_LE(quiet.cpu, 30ms) << "the wait spins";
+    EXPECT_EQ(resized.key, "none");
+    EXPECT_GE(resized.took, 150ms) << "a resize ended the wait";
+    EXPECT_LT(resized.took, 5s);
+}
+
+TEST(TimedWait, AKeyComesAsSoonAsTypedAndOneThereComesWithNoTimeLeft) {
+    Timed typed;
+    std::string at_once;
+    std::string then;
+    {
+        PipedStdio stdio;
+        TerminalBackend terminal;
+        {
+            Later type(50ms, [&] { stdio.type("y"); });
+            typed = timed_wait(terminal, 20s);
+        }
+        stdio.type("x");
+        at_once = describe(terminal.wait_key_for(Screen{}, 0ms));
+        then = describe(terminal.wait_key_for(Screen{}, 0ms));
+    }
+    EXPECT_EQ(typed.key, "121");
+    EXPECT_LT(typed.took, 10s);
+    EXPECT_EQ(at_once, "120");
+    EXPECT_EQ(then, "none");
+}
+
+// Waits shorter than the escape wait must not keep a lone ESC from ever being a key,
+// nor cut an arrow's bytes apart.
+TEST(TimedWait, ALoneEscapeCompletesAcrossShortWaits) {
+    std::vector<std::string> keys;
+    std::string cut;
+    std::string arrow;
+    {
+        PipedStdio stdio;
+        TerminalBackend terminal;
+        stdio.type("\x1b");
+        for (int i = 0; i < 100 && (keys.empty() || keys.back() == "none"); ++i)
+            keys.push_back(describe(terminal.wait_key_for(Screen{}, 5ms)));
+        stdio.type("\x1b[");
+        cut = describe(terminal.wait_key_for(Screen{}, 1ms));
+        stdio.type("A");
+        arrow = describe(terminal.wait_key_for(Screen{}, 1s));
+    }
+    ASSERT_FALSE(keys.empty());
+    EXPECT_EQ(keys.back(), "27");
+    EXPECT_LT(keys.size(), 100u);
+    EXPECT_EQ(cut, "none");
+    EXPECT_EQ(arrow, "0,72");
+}
+
+TEST(TimedWait, CtrlCAndTheEndOfInputEndIt) {
+    std::string interrupted;
+    std::string ended;
+    {
+        PipedStdio stdio;
+        TerminalBackend terminal;
+        {
+            Later interrupt(30ms, [] { kill(getpid(), SIGINT); });
+            interrupted = describe(terminal.wait_key_for(Screen{}, 20s));
+        }
+        stdio.type("k");
+        stdio.close_input();
+        ended = describe(terminal.wait_key_for(Screen{}, 20s));
+        ended += " " + describe(terminal.wait_key_for(Screen{}, 20s));
+    }
+    EXPECT_EQ(interrupted, "INT");
+    EXPECT_EQ(ended, "107 INT");
+}
+
+// A backend whose timed waits answer from a script and note the time asked for.
+class TimedScript : public Backend {
+public:
+    explicit TimedScript(std::vector<std::optional<KeyEvent>> answers)
+        : answers_(std::move(answers)) {}
+    KeyEvent wait_key(const Screen&) override {
+        ADD_FAILURE() << "an untimed wait";
+        return KeyEvent::interrupt();
+    }
+    std::optional<KeyEvent> wait_key_for(const Screen&, milliseconds timeout) override {
+        timeouts.push_back(timeout);
+        return next_ < answers_.size() ? answers_[next_++] : std::nullopt;
+    }
+    void show(const Screen&) override { ++shown; }
+
+    std::vector<milliseconds> timeouts;
+    int shown = 0;
+
+private:
+    std::vector<std::optional<KeyEvent>> answers_;
+    std::size_t next_ = 0;
+};
+
+TEST(TimedWait, RecordingWritesTheKeysThatCameInTime) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("zolm-timed-" + std::to_string(getpid())))
+            .string();
+    TimedScript inner({std::nullopt, KeyEvent::extended(80), std::nullopt});
+    {
+        RecordWriter writer(path, 5, 0);
+        RecordingBackend recording(inner, writer);
+        EXPECT_EQ(describe(recording.wait_key_for(Screen{}, 250ms)), "none");
+        EXPECT_EQ(describe(recording.wait_key_for(Screen{}, 250ms)), "0,80");
+        EXPECT_EQ(describe(recording.wait_key_for(Screen{}, 250ms)), "none");
+    }
+    EXPECT_EQ(inner.timeouts, std::vector<milliseconds>(3, 250ms));
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::filesystem::remove(path);
+    const RecordRead read = parse_record(text.str(), path);
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.record.keys.size(), 1u);
+    EXPECT_EQ(describe(read.record.keys[0]), "0,80");
+}
+
+TEST(TimedWait, ReplayingGivesRecordedKeysAtOnceThenWaitsOnTheInner) {
+    TimedScript inner({std::nullopt, KeyEvent::key('k')});
+    ReplayingBackend replaying(inner, {KeyEvent::key('r'), KeyEvent::key('s')});
+    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "114");
+    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "115");
+    EXPECT_EQ(inner.shown, 2);
+    EXPECT_TRUE(inner.timeouts.empty()) << "a recorded key waited";
+    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "none");
+    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "107");
+    EXPECT_EQ(inner.timeouts, std::vector<milliseconds>(2, 400ms));
+}
+
+TEST(TimedWait, ABackendWithoutOneWaitsForTheNextKey) {
+    ScriptedBackend scripted(keys("q"));
+    Backend& backend = scripted;
+    EXPECT_EQ(describe(backend.wait_key_for(Screen{}, 0ms)), "113");
+}
+
+}  // namespace
+}  // namespace zolm::test
