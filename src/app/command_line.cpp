@@ -64,6 +64,12 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
         if (value.empty())
             return usage_error("option '" + std::string(name) + "' needs a file name");
+        // Standard input carries the keys and standard output the screen: neither can
+        // carry a record as well.
+        if (value == "-")
+            return usage_error("option '" + std::string(name) +
+                               "' needs a file name, not '-' (standard input is for the keys, "
+                               "standard output for the screen); a file named - is ./-");
         (name == "--record" ? result.record_path : result.replay_path) = std::string(value);
     }
     // A replay plays the seed it was recorded with.

@@ -17,6 +17,7 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
             err << "zolm: " << read.error << '\n';
             return kUsageStatus;
         }
+        if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
         start.seed = read.record.seed;
         start.debug_value = read.record.debug_value;
         start.replay_keys = std::move(read.record.keys);

@@ -1,6 +1,7 @@
 #include "app/record_file.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,9 @@ namespace {
 
 constexpr std::string_view kMagic = "zolm-record";
 constexpr std::string_view kVersion = "1";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The longest game is a few thousand keys; this keeps a wrong file from filling memory.
+constexpr std::size_t kReadLimit = 16 << 20;
 
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> result;
@@ -39,7 +43,7 @@ bool parse_number(std::string_view word, T low, T high, T& value) {
 }
 
 bool parse_key(const std::vector<std::string_view>& w, KeyEvent& key) {
-    if (w.size() < 2 || w.size() > 3) return false;
+    if (w.size() < 2 || w.size() > 3 || w[0] != "key") return false;
     key = KeyEvent{};
     for (std::size_t i = 1; i < w.size(); ++i) {
         unsigned code = 0;
@@ -50,8 +54,70 @@ bool parse_key(const std::vector<std::string_view>& w, KeyEvent& key) {
     return true;
 }
 
+// Whether `line` is how a key line begins: what a crash in the middle of one leaves.
+bool begins_key_line(std::string_view line) {
+    if (line.size() <= 4) return std::string_view("key ").substr(0, line.size()) == line;
+    if (line.substr(0, 4) != "key ") return false;
+    const std::string_view rest = line.substr(4);
+    const std::size_t space = rest.find(' ');
+    const std::string_view second =
+        space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+    unsigned code = 0;
+    return parse_number(rest.substr(0, space), 0U, 255U, code) &&
+           (second.empty() || parse_number(second, 0U, 255U, code));
+}
+
+bool is_blank(std::string_view line) {
+    return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// The bytes as a reader can see them: control codes spelled out, so that a
+// message never shows two different lines alike.
+std::string shown(std::string_view text) {
+    constexpr std::size_t kLongest = 40;
+    std::string result;
+    for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch == '\r') result += "\\r";
+        else if (ch == '\t') result += "\\t";
+        else if (ch == '\\') result += "\\\\";
+        else if (ch < 32 || ch == 127) {
+            static const char kHex[] = "0123456789abcdef";
+            result += "\\x";
+            result += kHex[ch >> 4];
+            result += kHex[ch & 15];
+        } else result += static_cast<char>(ch);
+    }
+    if (text.size() > kLongest) result += "...";
+    return result;
+}
+
+std::string quoted(std::string_view text) { return "\"" + shown(text) + "\""; }
+
 std::string system_error(const char* what, const std::string& path, int error) {
-    return std::string(what) + " record file '" + path + "': " + std::strerror(error);
+    return std::string(what) + " record file '" + shown(path) + "': " + std::strerror(error);
+}
+
+// What a file that is not a regular one is, for the message that refuses it.
+const char* file_kind(mode_t mode) {
+    if (S_ISDIR(mode)) return "it is a directory";
+    if (S_ISFIFO(mode)) return "it is a FIFO";
+    if (S_ISCHR(mode)) return "it is a character device";
+    if (S_ISBLK(mode)) return "it is a block device";
+    if (S_ISSOCK(mode)) return "it is a socket";
+    return "it is not a regular file";
+}
+
+std::string not_regular(const char* what, const std::string& path, mode_t mode) {
+    return std::string(what) + " record file '" + shown(path) + "': " + file_kind(mode) +
+           ", and a record is a regular file";
+}
+
+// Empty when `fd` is a regular file, else why it cannot be a record.
+std::string regular_file_error(int fd, const char* what, const std::string& path) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) return system_error(what, path, errno);
+    return S_ISREG(status.st_mode) ? std::string() : not_regular(what, path, status.st_mode);
 }
 
 }  // namespace
@@ -69,53 +135,96 @@ std::string record_key_line(const KeyEvent& key) {
 
 RecordRead parse_record(std::string_view text, const std::string& name) {
     RecordRead read;
+    const std::string file = "record file '" + shown(name) + "'";
     const auto fail = [&](std::size_t line_number, const std::string& reason) {
-        read.error = "record file '" + name + "', line " + std::to_string(line_number) + ": " +
-                     reason;
+        read.error = file + ", line " + std::to_string(line_number) + ": " + reason;
         return read;
     };
-    if (!text.empty() && text.back() != '\n')
-        return fail(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
-                    "cut off in the middle (no line end)");
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
 
-    std::size_t line_number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        const std::vector<std::string_view> w = words(text.substr(start, end - start));
+    // The lines without their ends (LF or CR LF). A last one without an end was cut
+    // off, unless only its LF is missing.
+    std::vector<std::string_view> lines;
+    bool last_cut = false;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+            last_cut = text.back() != '\r';
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        lines.push_back(line);
         start = end + 1;
-        ++line_number;
-        if (line_number == 1) {
-            if (w.size() != 2 || w[0] != kMagic)
-                return fail(1, "not a zolm record file (it must begin with \"zolm-record 1\")");
-            if (w[1] != kVersion)
-                return fail(1, "record version " + std::string(w[1]) +
+    }
+    if (last_cut && is_blank(lines.back())) last_cut = false;
+    std::size_t count = lines.size();
+    if (!last_cut)  // blank lines at the end are no part of the record
+        while (count > 0 && is_blank(lines[count - 1])) --count;
+    if (count == 0) return fail(1, "empty, not a zolm record file");
+
+    const std::size_t cut = last_cut ? count - 1 : count;  // the cut line's index, if any
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t line_number = i + 1;
+        const std::vector<std::string_view> w = words(lines[i]);
+        if (i == cut && i < 3) {
+            const std::string_view start = "zolm-record 1";
+            if (i == 0 && start.substr(0, lines[0].size()) != lines[0])
+                return fail(1, "not a zolm record file (its first line is " +
+                                   quoted(lines[0]) + ", not \"zolm-record 1\")");
+            return fail(line_number, "cut off in the middle (no line end)");
+        }
+        if (i == 0) {
+            if (w.size() == 2 && w[0] == kMagic && w[1] != kVersion)
+                return fail(1, "record version " + quoted(w[1]) +
                                    " is not known (this zolm reads version 1)");
-        } else if (line_number == 2) {
+            if (w.size() != 2 || w[0] != kMagic)
+                return fail(1, "not a zolm record file (its first line is " +
+                                   quoted(lines[0]) + ", not \"zolm-record 1\")");
+        } else if (i == 1) {
             if (w.size() != 2 || w[0] != "seed" ||
                 !parse_number(w[1], std::uint64_t{0}, UINT64_MAX, read.record.seed))
-                return fail(2, "expected \"seed N\" with N from 0 to 18446744073709551615");
-        } else if (line_number == 3) {
+                return fail(2, "expected \"seed N\" with N from 0 to 18446744073709551615, "
+                               "found " + quoted(lines[1]));
+        } else if (i == 2) {
             if (w.size() != 2 || w[0] != "debug" ||
                 !parse_number(w[1], INT32_MIN, INT32_MAX, read.record.debug_value))
-                return fail(3, "expected \"debug N\" with N a 32-bit whole number");
+                return fail(3, "expected \"debug N\" with N a 32-bit whole number, found " +
+                                   quoted(lines[2]));
+        } else if (i == cut) {
+            if (!begins_key_line(lines[i]))
+                return fail(line_number, "expected \"key C\" or \"key C C\" with codes 0 to 255, "
+                                         "found " + quoted(lines[i]) + " (and no line end)");
+            const std::size_t keys = read.record.keys.size();
+            read.warning = file + ", line " + std::to_string(line_number) +
+                           ": cut off in the middle (no line end) and left out; the replay "
+                           "ends after " + std::to_string(keys) + (keys == 1 ? " key" : " keys");
         } else {
             KeyEvent key;
-            if (w.empty() || w[0] != "key" || !parse_key(w, key))
-                return fail(line_number, "expected \"key C\" or \"key C C\" with codes 0 to 255");
+            if (is_blank(lines[i]))
+                return fail(line_number, "a blank line, and more lines follow it");
+            if (!parse_key(w, key))
+                return fail(line_number, "expected \"key C\" or \"key C C\" with codes 0 to 255, "
+                                         "found " + quoted(lines[i]));
             read.record.keys.push_back(key);
         }
     }
-    if (line_number == 0) return fail(1, "empty, not a zolm record file");
-    if (line_number < 3) return fail(line_number + 1, "missing: a record begins with three lines");
+    if (count < 3) return fail(count + 1, "missing: a record begins with three lines");
     return read;
 }
 
 RecordRead read_record_file(const std::string& path) {
     RecordRead read;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking: opening a FIFO must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         read.error = system_error("cannot open", path, errno);
+        return read;
+    }
+    read.error = regular_file_error(fd, "cannot read", path);
+    if (!read.error.empty()) {
+        ::close(fd);
         return read;
     }
     std::string text;
@@ -130,6 +239,12 @@ RecordRead read_record_file(const std::string& path) {
         }
         if (n == 0) break;
         text.append(chunk, static_cast<std::size_t>(n));
+        if (text.size() > kReadLimit) {
+            read.error = "cannot read record file '" + shown(path) +
+                         "': over 16 MiB, too large for a record";
+            ::close(fd);
+            return read;
+        }
     }
     ::close(fd);
     return parse_record(text, path);
@@ -138,8 +253,26 @@ RecordRead read_record_file(const std::string& path) {
 RecordWriter::RecordWriter(const std::string& path, std::uint64_t seed,
                            std::int32_t debug_value)
     : path_(path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Looked at before it is opened or emptied: opening a FIFO would wait for a
+    // reader, and a device or someone's FIFO is not ours to write a record into.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        error_ = not_regular("cannot write", path, status.st_mode);
+        return;
+    }
+    // No O_TRUNC yet, and non-blocking, for what takes the file's place meanwhile.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd_ < 0) {
+        error_ = system_error("cannot create", path, errno);
+        return;
+    }
+    error_ = regular_file_error(fd_, "cannot write", path);
+    if (!error_.empty()) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    if (::ftruncate(fd_, 0) != 0) {
         error_ = system_error("cannot create", path, errno);
         return;
     }

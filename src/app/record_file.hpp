@@ -7,6 +7,10 @@
 //     debug 0
 //     key 120          a key of one code
 //     key 0 80         an extended key: 0 and its scan code
+//
+// Read back leniently where the file is still whole in meaning: CR LF line ends,
+// a leading byte-order mark, blank lines at the end, and a last key line cut off
+// by a crash (left out, with a warning). Anything else that is wrong refuses it.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,7 +28,8 @@ struct Record {
 
 struct RecordRead {
     Record record;
-    std::string error;  // empty when the record was read
+    std::string error;    // empty when the record was read
+    std::string warning;  // what was left out of a record that was read, or empty
 };
 
 // The first three lines, and the line of one key press.
@@ -33,13 +38,15 @@ std::string record_key_line(const KeyEvent& key);
 
 // The whole text of a record file; `name` names it in the error.
 RecordRead parse_record(std::string_view text, const std::string& name);
+// Only a regular file is read, and opened so that a FIFO cannot make it wait.
 RecordRead read_record_file(const std::string& path);
 
 // A record file being written: the header when it is created, then one write per key,
 // so that a crash or Ctrl-C keeps every key typed so far.
 class RecordWriter {
 public:
-    // Creates or empties the file at `path` and writes the header; `error` says why not.
+    // Creates or empties the regular file at `path` and writes the header; `error` says
+    // why not. Anything else there (a FIFO, a device, a directory) is left alone.
     RecordWriter(const std::string& path, std::uint64_t seed, std::int32_t debug_value);
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;

@@ -82,6 +82,10 @@ TEST(CommandLine, RecordAndReplayFiles) {
         {{"--seed", "1", "--replay", "a.rec"}, std::nullopt, std::nullopt, "together"},
         {{"--replay", "a.rec", "--seed=1"}, std::nullopt, std::nullopt, "together"},
         {{"--records", "a"}, std::nullopt, std::nullopt, "unknown argument '--records'"},
+        // Standard input and output are the keys and the screen, not a record.
+        {{"--record", "-"}, std::nullopt, std::nullopt, "'--record' needs a file name, not '-'"},
+        {{"--replay=-"}, std::nullopt, std::nullopt, "'--replay' needs a file name, not '-'"},
+        {{"--record", "./-"}, "./-", std::nullopt, ""},
     };
     for (const Case& k : cases) {
         std::string shown;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+
 #include "app/debug_file.hpp"
 #include "app/game_start.hpp"
 #include "app/record_backends.hpp"
@@ -112,33 +114,107 @@ TEST(RecordFile, ForeignAndDamagedFilesAreRefused) {
     const std::string head = "zolm-record 1\nseed 5\ndebug 0\n";
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"", "line 1: empty"},
-        {"zolm-transcript 1\nseed 5\ndebug 0\n", "line 1: not a zolm record file"},
+        {"\n \n", "line 1: empty"},
+        {"zolm-transcript 1\nseed 5\ndebug 0\n",
+         "line 1: not a zolm record file (its first line is \"zolm-transcript 1\", not "
+         "\"zolm-record 1\")"},
         {"#!/bin/sh\necho hi\n", "line 1: not a zolm record file"},
-        {"zolm-record 2\nseed 5\ndebug 0\n", "line 1: record version 2 is not known"},
+        {"hello", "line 1: not a zolm record file"},
+        {"zolm-record 1 2\nseed 5\ndebug 0\n", "line 1: not a zolm record file (its first "
+                                               "line is \"zolm-record 1 2\""},
+        {"zolm-record 2\nseed 5\ndebug 0\n",
+         "line 1: record version \"2\" is not known (this zolm reads version 1)"},
+        // Whatever is shown is what is there: never "version 1 is not known".
+        {"zolm-record 1\r\r\nseed 5\ndebug 0\n", "line 1: record version \"1\\r\" is not known"},
+        {"zolm-record 1\t\nseed 5\ndebug 0\n", "line 1: record version \"1\\t\" is not known"},
         {"zolm-record 1\n", "line 2: missing"},
         {"zolm-record 1\nseed 5\n", "line 3: missing"},
+        // The first three lines must be whole: a cut one may have lost digits.
+        {"zolm-reco", "line 1: cut off"},
         {"zolm-record 1\nseed 5", "line 2: cut off"},
-        {head + "key 120\nkey 0 8", "line 5: cut off"},
-        {"zolm-record 1\nseed 18446744073709551616\ndebug 0\n", "line 2: expected \"seed N\""},
+        {"zolm-record 1\r\nseed 5\r\ndebug 1", "line 3: cut off"},
+        {"zolm-record 1\nseed 18446744073709551616\ndebug 0\n",
+         "line 2: expected \"seed N\" with N from 0 to 18446744073709551615, found "
+         "\"seed 18446744073709551616\""},
         {"zolm-record 1\nseed -1\ndebug 0\n", "line 2"},
         {"zolm-record 1\nseed +1\ndebug 0\n", "line 2"},
         {"zolm-record 1\nseed 0x10\ndebug 0\n", "line 2"},
         {"zolm-record 1\ndebug 0\nseed 5\n", "line 2"},
         {"zolm-record 1\nseed 5\ndebug 2147483648\n", "line 3: expected \"debug N\""},
         {"zolm-record 1\nseed 5\ndebug\n", "line 3"},
-        {head + "key 256\n", "line 4: expected \"key C\""},
+        {head + "key 256\n", "line 4: expected \"key C\" or \"key C C\" with codes 0 to 255, "
+                             "found \"key 256\""},
         {head + "key\n", "line 4"},
         {head + "key 0 72 1\n", "line 4"},
         {head + "key x\n", "line 4"},
-        {head + "key 120\n\n", "line 5"},
-        {head + "key 120\r\n", "line 4"},
+        {head + "key\t120\n", "line 4: expected \"key C\" or \"key C C\" with codes 0 to 255, "
+                              "found \"key\\t120\""},
         {head + "seed 7\n", "line 4"},
+        // Damage before the last line is not a crash: the record is refused whole.
+        {head + "key 120\n\nkey 120\n", "line 5: a blank line, and more lines follow it"},
+        {head + "key 12x\nkey 120\n", "line 4"},
+        {head + "key 120\n\nkey 12", "line 5: a blank line"},
+        // A cut last line must be the beginning of a key line.
+        {head + "key 120\nkex", "line 5: expected \"key C\" or \"key C C\" with codes 0 to 255, "
+                                "found \"kex\" (and no line end)"},
+        {head + "key 300", "line 4"},
+        {head + "key 0 256", "line 4"},
+        {head + "key 0 8 1", "line 4"},
+        {head + std::string(60, 'k'), "line 4: expected \"key C\" or \"key C C\" with codes 0 "
+                                      "to 255, found \"" + std::string(40, 'k') + "...\""},
     };
     for (const auto& [text, error] : cases) {
         const RecordRead read = parse_record(text, "old.rec");
         EXPECT_EQ(read.error.rfind("record file 'old.rec', " + error, 0), 0U)
             << "for " << testing::PrintToString(text) << " got: " << read.error;
     }
+    // A name that would break the one line of the message is spelled out.
+    EXPECT_EQ(parse_record("", "a\nb").error, "record file 'a\\x0ab', line 1: empty, not a zolm "
+                                              "record file");
+}
+
+// What a crash, a Windows editor or a final Enter leaves is still the record.
+TEST(RecordFile, WhatIsStillWholeInMeaningIsRead) {
+    const std::string head = "zolm-record 1\nseed 5\ndebug 0\n";
+    struct Case {
+        std::string text;
+        std::size_t keys;
+        std::string warning;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"zolm-record 1\r\nseed 5\r\ndebug 0\r\nkey 120\r\nkey 0 80\r\n", 2, ""},
+        {"\xEF\xBB\xBFzolm-record 1\r\nseed 5\r\ndebug 0\r\nkey 120\r\n", 1, ""},
+        {head + "key 120\n\n", 1, ""},
+        {head + "key 120\n  \n\r\n\n", 1, ""},
+        {head + "key 120\n ", 1, ""},
+        {head + "key 120\r", 1, ""},  // only the LF is missing: the line is whole
+        {head, 0, ""},
+        // Cut in the middle of a key line: the keys before it are replayed.
+        {head + "key 120\nkey 0 8", 1, "line 5: cut off in the middle (no line end) and left "
+                                       "out; the replay ends after 1 key"},
+        {head + "key 120\nkey 0 ", 1, "line 5: cut off"},
+        {head + "key 120\nkey 12", 1, "line 5: cut off"},  // it may have been key 120
+        {head + "key 120\nkey 49\nk", 2, "line 6: cut off in the middle (no line end) and left "
+                                         "out; the replay ends after 2 keys"},
+        {head + "ke", 0, "line 4: cut off in the middle (no line end) and left out; the replay "
+                         "ends after 0 keys"},
+    };
+    for (const Case& c : cases) {
+        const RecordRead read = parse_record(c.text, "crash.rec");
+        const std::string shown = testing::PrintToString(c.text);
+        ASSERT_EQ(read.error, "") << shown;
+        EXPECT_EQ(read.record.seed, 5U) << shown;
+        EXPECT_EQ(read.record.keys.size(), c.keys) << shown;
+        if (c.warning.empty()) {
+            EXPECT_EQ(read.warning, "") << shown;
+        } else {
+            EXPECT_EQ(read.warning.rfind("record file 'crash.rec', " + c.warning, 0), 0U)
+                << shown << " warns: " << read.warning;
+        }
+    }
+    const RecordRead crlf = parse_record(cases[0].text, "crash.rec");
+    EXPECT_EQ(crlf.record.keys[1].count, 2);
+    EXPECT_EQ(crlf.record.keys[1].codes[1], 80);
 }
 
 TEST(Recording, KeysAreWrittenAsTheyComeAndCtrlCKeepsThem) {
@@ -236,7 +312,8 @@ TEST(GameStart, RecordFileErrorsStopBeforeAnythingIsDrawn) {
     const TempDir dir;
     write_text_file(dir.file("debug"), "0\n");
     write_text_file(dir.file("foreign.rec"), "seed 5\n");
-    write_text_file(dir.file("cut.rec"), "zolm-record 1\nseed 5\ndebug 0\nkey 12");
+    write_text_file(dir.file("damaged.rec"), "zolm-record 1\nseed 5\ndebug 0\nkey 12x\nkey 1\n");
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     struct Case {
         std::optional<std::string> record, replay;
         std::string error;
@@ -249,13 +326,23 @@ TEST(GameStart, RecordFileErrorsStopBeforeAnythingIsDrawn) {
                                           dir.file("missing.rec") +
                                           "': No such file or directory\n"},
         {{}, dir.file(""), "zolm: cannot read record file '" + dir.file("") +
-                               "': Is a directory\n"},
+                               "': it is a directory, and a record is a regular file\n"},
+        {dir.file(""), {}, "zolm: cannot write record file '" + dir.file("") +
+                               "': it is a directory, and a record is a regular file\n"},
         {{}, dir.file("foreign.rec"), "zolm: record file '" + dir.file("foreign.rec") +
-                                          "', line 1: not a zolm record file (it must begin "
-                                          "with \"zolm-record 1\")\n"},
-        {dir.file("new.rec"), dir.file("cut.rec"),
-         "zolm: record file '" + dir.file("cut.rec") +
-             "', line 4: cut off in the middle (no line end)\n"},
+                                          "', line 1: not a zolm record file (its first line "
+                                          "is \"seed 5\", not \"zolm-record 1\")\n"},
+        {dir.file("new.rec"), dir.file("damaged.rec"),
+         "zolm: record file '" + dir.file("damaged.rec") +
+             "', line 4: expected \"key C\" or \"key C C\" with codes 0 to 255, found "
+             "\"key 12x\"\n"},
+        // A FIFO with nobody at its other end, either way: refused at once, not waited on.
+        {{}, dir.file("fifo"), "zolm: cannot read record file '" + dir.file("fifo") +
+                                   "': it is a FIFO, and a record is a regular file\n"},
+        {dir.file("fifo"), {}, "zolm: cannot write record file '" + dir.file("fifo") +
+                                   "': it is a FIFO, and a record is a regular file\n"},
+        {{}, "/dev/null", "zolm: cannot read record file '/dev/null': it is a character "
+                          "device, and a record is a regular file\n"},
     };
     for (const Case& c : cases) {
         CommandLine command;
@@ -269,6 +356,38 @@ TEST(GameStart, RecordFileErrorsStopBeforeAnythingIsDrawn) {
         EXPECT_EQ(out.str(), "");
     }
     EXPECT_FALSE(fs::exists(dir.file("new.rec"))) << "a bad replay creates no record";
+    EXPECT_TRUE(fs::is_fifo(dir.file("fifo")));
+}
+
+// A game killed in the middle of writing a key line: the keys before it come back, one
+// line on standard error says so, and the keyboard plays on to the same end.
+TEST(Replaying, ARecordCutInItsLastLineGoesOnFromTheKeyboard) {
+    const TempDir dir;
+    const Game game = work_game();
+    write_text_file(dir.file("debug"), "1\n");
+    CommandLine record;
+    record.seed = game.seed;
+    record.record_path = dir.file("work.rec");
+    const Outcome original = run(record, dir.file("debug"), game.keys);
+
+    // Cut after the first digit of the 20th key line, a key with two codes or one.
+    const std::string text = read_text(dir.file("work.rec"));
+    std::size_t cut = 0;
+    for (int line = 0; line < 3 + 19; ++line) cut = text.find('\n', cut) + 1;
+    write_text_file(dir.file("cut.rec"), text.substr(0, cut + 5));
+
+    CommandLine replay;
+    replay.replay_path = dir.file("cut.rec");
+    std::ostringstream out, err;
+    auto prepared = prepare_game(replay, dir.file("debug").c_str(), 0, out, err);
+    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
+    EXPECT_EQ(err.str(), "zolm: record file '" + dir.file("cut.rec") +
+                             "', line 23: cut off in the middle (no line end) and left out; "
+                             "the replay ends after 19 keys\n");
+    EXPECT_EQ(out.str(), "");
+    ScreenLog terminal(std::vector<KeyEvent>(game.keys.begin() + 19, game.keys.end()));
+    EXPECT_EQ(play_prepared(terminal, std::get<GameStart>(prepared)).status, 0);
+    EXPECT_TRUE(terminal.screens == original.screens);
 }
 
 TEST(GameStart, TheDebugFileComesFirstAndTheRecordTakesItsNumber) {

@@ -68,18 +68,48 @@ cmp -s whole.rec again.rec || fail "the resumed game's record differs from the w
 play same 'yxx' --replay first.rec --record first.rec
 cmp -s whole.rec first.rec || fail "a record replayed into itself is not the whole game"
 
-# Record files that cannot be used stop the game before anything is drawn.
-printf 'zolm-record 1\nseed 7\ndebug 0\nkey 10' >cut.rec
+# Windows line ends: the same game.
+sed 's/$/\r/' whole.rec >crlf.rec
+play crlf '' --replay crlf.rec
+check "CR LF record status and stderr" "0 " "$(status crlf) $(cat crlf.err)"
+cmp -s direct.out crlf.out || fail "the CR LF record drew other bytes than the game"
+
+# Cut in its last line (a crash while writing "key 121"): the complete keys are
+# replayed, one line warns, and the keyboard goes on to the same game.
+{ head -6 whole.rec; printf 'key 1'; } >cut.rec
+play cut 'yxx' --replay cut.rec
+check "cut record status" 0 "$(status cut)"
+check "cut record warning" "zolm: record file 'cut.rec', line 7: cut off in the middle (no \
+line end) and left out; the replay ends after 3 keys" "$(cat cut.err)"
+cmp -s direct.out cut.out || fail "the cut record and the keyboard drew other bytes than the game"
+
+# Record files that cannot be used stop the game before anything is drawn; a FIFO
+# with nothing at its other end is refused, not waited on.
+printf 'zolm-record 1\nseed 7\ndebug 0\nkey 10\nkey 1x\nkey 10\n' >damaged.rec
 mkdir folder.rec
+mkfifo empty.fifo
 for args in "--seed 7 --record no/such/folder.rec" "--seed 7 --record folder.rec" \
-    "--replay missing.rec" "--replay debug" "--replay cut.rec" "--replay folder.rec"; do
+    "--replay missing.rec" "--replay debug" "--replay damaged.rec" "--replay folder.rec" \
+    "--replay empty.fifo" "--seed 7 --record empty.fifo" "--replay /dev/zero"; do
     # shellcheck disable=SC2086
-    play bad 'gx' $args
-    check "status for $args" 64 "$(status bad)"
+    printf 'gx' | timeout 10 "$zolm" $args >bad.out 2>bad.err
+    check "status for $args" 64 "$?"
     check "stdout for $args" "" "$(cat bad.out)"
     check "error lines for $args" 1 "$(wc -l <bad.err)"
     grep -q "^zolm: .*record file '" bad.err || fail "error for $args: $(cat bad.err)"
 done
+[[ -p empty.fifo ]] || fail "the FIFO was replaced"
+
+# "-" is no record: standard input and output are the keys and the screen.
+for args in "--record -" "--replay -"; do
+    # shellcheck disable=SC2086
+    play dash 'gx' $args
+    check "status for $args" 64 "$(status dash)"
+    check "error for $args" "zolm: option '${args% -}' needs a file name, not '-' (standard \
+input is for the keys, standard output for the screen); a file named - is ./-" \
+        "$(head -1 dash.err)"
+done
+[[ ! -e ./- ]] || fail "a file named - was created"
 
 # Keys reach the file as they are typed: a killed game keeps them.
 mkfifo keys.fifo
