@@ -75,7 +75,10 @@ std::string decode_by_byte(const std::vector<Read>& reads, std::vector<KeyEvent>
             if (!inside && printable && !(out.size() == 1 && same(out[0], itself)))
                 return "printable byte " + std::to_string(byte) + " outside a sequence is not "
                        "itself";
-            if (inside && printable)
+            // Only the end of a reported key ("CSI 117 u", "CSI 27;1;126 ~") may be
+            // the key it ends.
+            const bool reports = byte == 'u' || byte == '~';
+            if (inside && printable && !reports)
                 for (const KeyEvent& event : out)
                     if (same(event, itself))
                         return "byte " + std::to_string(byte) + " of a sequence came out as a key";
@@ -99,10 +102,12 @@ std::string decode_by_byte(const std::vector<Read>& reads, std::vector<KeyEvent>
 std::string check_events(const std::vector<KeyEvent>& events, const std::vector<Read>& reads) {
     std::size_t ctrl_c = 0;
     std::size_t ctrl_z = 0;
+    bool escapes = false;
     for (const Read& read : reads)
         for (char ch : read.bytes) {
             ctrl_c += static_cast<std::uint8_t>(ch) == kCtrlC;
             ctrl_z += static_cast<std::uint8_t>(ch) == kCtrlZ;
+            escapes = escapes || ch == '\x1b';
         }
     std::size_t interrupts = 0;
     std::size_t suspends = 0;
@@ -117,9 +122,12 @@ std::string check_events(const std::vector<KeyEvent>& events, const std::vector<
                                                  : key.count == 1 && key.codes[0] != 0);
         if (!well_formed) return "ill-formed event: " + describe(event);
     }
-    // Ctrl-C and Ctrl-Z act even in the middle of a sequence.
-    if (interrupts != ctrl_c) return "Ctrl-C bytes and interrupts differ in number";
-    if (suspends != ctrl_z) return "Ctrl-Z bytes and suspends differ in number";
+    // Ctrl-C and Ctrl-Z act even in the middle of a sequence; a terminal may also
+    // report them as sequences of their own, which needs an ESC.
+    if (interrupts < ctrl_c || (!escapes && interrupts != ctrl_c))
+        return "Ctrl-C bytes and interrupts differ in number";
+    if (suspends < ctrl_z || (!escapes && suspends != ctrl_z))
+        return "Ctrl-Z bytes and suspends differ in number";
     return "";
 }
 

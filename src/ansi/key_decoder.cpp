@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
 
 namespace zolm {
 
@@ -91,6 +92,59 @@ bool modifier_only(const std::vector<int>& n) {
     return n.size() <= 1 || (n.size() == 2 && n[0] == 1);
 }
 
+// A byte as a key: Ctrl-C and Ctrl-Z act, Ctrl+@ is the extended key 3.
+KeyEvent byte_key(std::uint8_t byte) {
+    switch (byte) {
+        case 3: return KeyEvent::interrupt();
+        case 26: return KeyEvent::suspend();
+        case 0: return KeyEvent::extended(3);
+        default: return KeyEvent::key(byte);
+    }
+}
+
+// The byte a legacy terminal sends for Ctrl with the key of `code`.
+int control_byte(int code) {
+    if (code >= 'a' && code <= 'z') return code - 'a' + 1;
+    if (code >= '@' && code <= '_') return code & 0x1f;
+    if (code == ' ' || code == '2') return 0;
+    if (code >= '3' && code <= '7') return code - '3' + 27;
+    if (code == '/') return 31;
+    if (code == '8' || code == '?') return 127;
+    return code;  // Tab, Esc, Backspace and the like are themselves
+}
+
+// The keypad's own numbers in the keyboard protocol: from 57399 the keys that
+// type (0-9 . / * - + Enter = ,), then the ones that move (Left, Right, Up, Down,
+// PgUp, PgDn, Home, End, Ins, Del). Each is the key a legacy terminal sends.
+constexpr int kKeypadFirst = 57399;
+constexpr std::string_view kKeypadText = "0123456789./*-+\r=,";
+constexpr std::array<std::uint8_t, 10> kKeypadScans = {75, 77, 72, 80, 73, 81, 71, 79, 82, 83};
+
+// A key reported with its modifiers: the code point of the key (CSI code ; mods u)
+// or xterm's modifyOtherKeys (CSI 27 ; mods ; code ~). `mods` is 1 plus shift 1,
+// alt 2, ctrl 4, super 8, hyper 16, meta 32, caps lock 64, num lock 128. It comes
+// as what a legacy terminal sends: Ctrl-C as byte 3, Esc as 27, plain letters as
+// themselves; Ctrl+Enter is the game's Ctrl+Enter, 10. Alt and the modifiers a
+// legacy terminal has no byte for make no key of ours.
+std::optional<KeyEvent> reported_key(int code, int mods) {
+    const int held = std::max(mods - 1, 0) & ~(64 | 128);
+    const bool shift = (held & 1) != 0;
+    const bool ctrl = (held & 4) != 0;
+    if ((held & ~(1 | 4)) != 0) return std::nullopt;
+    const auto keypad = static_cast<std::size_t>(code - kKeypadFirst);
+    if (code >= kKeypadFirst && keypad < kKeypadText.size()) {
+        code = kKeypadText[keypad];
+    } else if (code >= kKeypadFirst && keypad - kKeypadText.size() < kKeypadScans.size()) {
+        return KeyEvent::extended(kKeypadScans[keypad - kKeypadText.size()]);
+    }
+    if (code < 1 || code > 127) return std::nullopt;
+    if (ctrl && code == 13) return KeyEvent::key(10);
+    if (ctrl) return byte_key(static_cast<std::uint8_t>(control_byte(code)));
+    if (shift && code >= 'a' && code <= 'z') code += 'A' - 'a';
+    if (code == kEsc) return KeyEvent::key(kEsc);
+    return byte_key(static_cast<std::uint8_t>(code));
+}
+
 }  // namespace
 
 void KeyDecoder::reset() {
@@ -125,12 +179,10 @@ void KeyDecoder::feed_byte(std::uint8_t byte, std::vector<KeyEvent>& out) {
 }
 
 void KeyDecoder::ground(std::uint8_t byte, std::vector<KeyEvent>& out) {
-    switch (byte) {
-        case kEsc: state_ = State::Escape; return;
-        case 3: out.push_back(KeyEvent::interrupt()); return;
-        case 26: out.push_back(KeyEvent::suspend()); return;
-        case 0: out.push_back(KeyEvent::extended(3)); return;  // Ctrl+@
-        default: out.push_back(KeyEvent::key(byte)); return;
+    if (byte == kEsc) {
+        state_ = State::Escape;
+    } else {
+        out.push_back(byte_key(byte));
     }
 }
 
@@ -205,13 +257,14 @@ void KeyDecoder::finish(std::uint8_t final_byte, std::vector<KeyEvent>& out) {
             reset();  // bracketed paste marker: the pasted text comes as keys
             return;
         }
-        if (final_byte == '~' && *n == std::vector<int>{27, 5, 13}) key = KeyEvent::key(10);
+        if (final_byte == '~' && n->size() == 3 && (*n)[0] == 27) key = reported_key((*n)[2], (*n)[1]);
         if (n->size() == 1 || n->size() == 2) {  // the number, maybe a modifier
             for (const NumberKey& entry : kNumberKeys)
                 if ((*n)[0] == entry.number) key = KeyEvent::extended(entry.scan);
         }
     } else if (csi && final_byte == 'u') {
-        if (*n == std::vector<int>{13, 5}) key = KeyEvent::key(10);  // Ctrl+Enter
+        if (n->size() == 1 || n->size() == 2)
+            key = reported_key((*n)[0], n->size() == 2 ? (*n)[1] : 1);
     } else if (modifier_only(*n)) {
         for (const LetterKey& entry : kLetterKeys)
             if (entry.final_byte == final_byte && (!csi || entry.where == Where::Both))
