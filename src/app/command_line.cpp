@@ -1,7 +1,10 @@
 #include "app/command_line.hpp"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace zolm {
@@ -110,5 +113,18 @@ std::string help_text() {
 }
 
 std::string version_text() { return "zolm " ZOLM_VERSION "\n"; }
+
+int print_text(int fd, std::string_view text, std::ostream& err) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err << "zolm: write error: " << std::strerror(n < 0 ? errno : EIO) << '\n';
+            return 1;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
 
 }  // namespace zolm

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 
 namespace zolm {
 
@@ -17,6 +19,10 @@ CommandLine parse_command_line(int argc, const char* const* argv);
 
 std::string help_text();
 std::string version_text();
+
+// Writes all of `text` to `fd`, for --help and --version: 0, or after a failed write
+// (a full disk, a closed pipe) "zolm: write error: ..." on `err` and status 1.
+int print_text(int fd, std::string_view text, std::ostream& err);
 
 constexpr int kUsageStatus = 64;
 

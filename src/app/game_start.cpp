@@ -1,10 +1,27 @@
 #include "app/game_start.hpp"
 
+#include <string_view>
+
 #include "app/debug_file.hpp"
 #include "app/record_backends.hpp"
 #include "days/game_flow.hpp"
 
 namespace zolm {
+
+std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& err) {
+    if (!streams.out_is_terminal || streams.term == nullptr ||
+        std::string_view(streams.term) != "dumb")
+        return std::nullopt;
+    err << "zolm: a dumb terminal (TERM=dumb) cannot show the game's screen; play it in "
+           "another terminal\n";
+    return kUsageStatus;
+}
+
+void note_screens_to_file(const Streams& streams, std::ostream& err) {
+    if (!streams.out_is_terminal && streams.in_is_terminal)
+        err << "zolm: standard output is not a terminal, so the screens go to it as escape "
+               "sequences; the keys come from the keyboard\n";
+}
 
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::ostream& out,

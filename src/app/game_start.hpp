@@ -3,6 +3,7 @@
 // so that each error is a plain line and an exit status.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <variant>
 #include <vector>
@@ -20,6 +21,22 @@ struct GameStart {
     std::vector<KeyEvent> replay_keys;     // played before the keyboard
     std::unique_ptr<RecordWriter> record;  // receives every key, when recording
 };
+
+// Standard output and input as the program found them, and $TERM (null when unset).
+struct Streams {
+    bool out_is_terminal = false;
+    bool in_is_terminal = false;
+    const char* term = nullptr;
+};
+
+// First of all, before any file is read: a terminal that says it is dumb cannot show
+// the screen, so it is refused with a line on `err` and status 64. Output that is not a
+// terminal is never refused, whatever TERM says.
+std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& err);
+
+// Last, just before the game: when the screens go to a file or a pipe while the keys
+// come from the keyboard, one line on `err` says so.
+void note_screens_to_file(const Streams& streams, std::ostream& err);
 
 // In this order: the replay file, or else the "debug" file at `debug_path`; then the
 // record file is created. On a failure writes its line (the "debug" file's on `out`,

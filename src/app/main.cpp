@@ -1,7 +1,10 @@
 // zolm: the game on the terminal it is started from.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+
+#include <unistd.h>
 
 #include "app/command_line.hpp"
 #include "app/game_start.hpp"
@@ -22,17 +25,22 @@ int main(int argc, char** argv) {
     using namespace zolm;
     const CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
-        case CommandLine::Action::Help: std::cout << help_text(); return 0;
-        case CommandLine::Action::Version: std::cout << version_text(); return 0;
+        case CommandLine::Action::Help: return print_text(STDOUT_FILENO, help_text(), std::cerr);
+        case CommandLine::Action::Version:
+            return print_text(STDOUT_FILENO, version_text(), std::cerr);
         case CommandLine::Action::UsageError:
             std::cerr << "zolm: " << command.error << "\nTry 'zolm --help' for more information.\n";
             return kUsageStatus;
         case CommandLine::Action::Play: break;
     }
 
+    const Streams streams{::isatty(STDOUT_FILENO) == 1, ::isatty(STDIN_FILENO) == 1,
+                          std::getenv("TERM")};
+    if (const auto status = refuse_dumb_terminal(streams, std::cerr)) return *status;
     auto prepared = prepare_game(command, "debug", clock_seed(), std::cout, std::cerr);
     if (const int* status = std::get_if<int>(&prepared)) return *status;
     GameStart& start = std::get<GameStart>(prepared);
+    note_screens_to_file(streams, std::cerr);
 
     ProgramEnd end;
     {

@@ -2,7 +2,12 @@
 // usage error.
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "app/command_line.hpp"
 
@@ -115,6 +120,39 @@ TEST(CommandLine, HelpAndVersionInTheUsualForm) {
         EXPECT_LE(end - start, 79U) << help.substr(start, end - start);
         start = end + 1;
     }
+}
+
+// As the GNU tools: output that does not arrive is an error, not a silent success.
+TEST(CommandLine, HelpThatCannotBeWrittenIsAnError) {
+    const int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    std::ostringstream err;
+    EXPECT_EQ(print_text(full, help_text(), err), 1);
+    EXPECT_EQ(err.str(), "zolm: write error: No space left on device\n");
+    ::close(full);
+
+    err.str("");
+    EXPECT_EQ(print_text(-1, version_text(), err), 1);
+    EXPECT_EQ(err.str(), "zolm: write error: Bad file descriptor\n");
+
+    // A pipe smaller than the text is written in parts, all of it.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ASSERT_GE(::fcntl(ends[1], F_SETPIPE_SZ, 4096), 0);
+    const std::string text(20000, 'h');
+    std::string got;
+    std::thread reader([&] {
+        char chunk[1000];
+        for (ssize_t n; (n = ::read(ends[0], chunk, sizeof chunk)) > 0;)
+            got.append(chunk, static_cast<std::size_t>(n));
+    });
+    err.str("");
+    EXPECT_EQ(print_text(ends[1], text, err), 0);
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    EXPECT_EQ(got, text);
+    EXPECT_EQ(err.str(), "");
 }
 
 }  // namespace

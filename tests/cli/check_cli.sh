@@ -29,6 +29,13 @@ check "--help first line" "Usage: zolm [OPTION]..." "$(head -1 help.out)"
 play version '' --version
 check "--version" "0 zolm" "$(status version) $(cut -d' ' -f1 version.out)"
 
+# Help or version that cannot be written is an error, as in the GNU tools.
+for option in --help --version; do
+    "$zolm" $option >/dev/full 2>full.err
+    check "$option to a full disk" "1 zolm: write error: No space left on device" \
+        "$? $(cat full.err)"
+done
+
 play usage '' --seed 7 --bogus
 check "usage error status" 64 "$(status usage)"
 check "usage error stdout" "" "$(cat usage.out)"
@@ -48,6 +55,12 @@ key 119
 key 121
 key 120
 key 120" "$(cat whole.rec)"
+
+# Output that is not a terminal is never refused, whatever TERM says; with piped
+# keys nothing is said about it either.
+TERM=dumb play dumb "$quit_keys" --seed 7
+check "TERM=dumb into a file" "0 " "$(status dumb) $(cat dumb.err)"
+cmp -s direct.out dumb.out || fail "TERM=dumb into a file drew other bytes"
 
 # A replay needs no "debug" file: it brings its own number.
 rm debug
