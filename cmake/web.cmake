@@ -1,0 +1,76 @@
+# The browser edition: the game compiled to WebAssembly on the web backend, and the
+# static site around it in ${CMAKE_BINARY_DIR}/site: the page, the game in one file
+# (the wasm inside, so the page also works opened from disk) and xterm.js.
+
+set(ZOLM_XTERM_DIR "${CMAKE_SOURCE_DIR}/web/node_modules/@xterm/xterm")
+if(NOT EXISTS "${ZOLM_XTERM_DIR}/lib/xterm.js" OR NOT EXISTS "${ZOLM_XTERM_DIR}/css/xterm.css")
+  message(FATAL_ERROR
+    "xterm.js is not installed in web/node_modules: run `npm ci --prefix web` "
+    "in ${CMAKE_SOURCE_DIR}, then configure again.")
+endif()
+
+# The game ends by throwing ProgramEnd, also from inside an awaited wait for a key.
+# (-fwasm-exceptions would be smaller, but wasm-opt fails on it under Asyncify.)
+target_compile_options(zolm_options INTERFACE -fexceptions)
+target_link_options(zolm_options INTERFACE -fexceptions)
+
+add_library(zolm_web STATIC src/web/web_backend.cpp)
+target_link_libraries(zolm_web PUBLIC zolm_core)
+
+set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+set(ZOLM_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/web/web_glue.js")
+
+add_executable(zolm src/app/web_main.cpp)
+target_link_libraries(zolm PRIVATE zolm_web)
+set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_SITE_DIR}")
+# The default Asyncify stack is too small for the game's deepest wait. Indirect calls
+# must stay instrumented: the wait is reached through the Backend's virtual calls.
+target_link_options(zolm PRIVATE
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE
+  -sEXPORT_NAME=createZolm
+  -sSINGLE_FILE
+  -sENVIRONMENT=web
+  -sINVOKE_RUN=0
+  -sEXPORTED_RUNTIME_METHODS=callMain,FS
+  -sALLOW_MEMORY_GROWTH
+  "SHELL:--pre-js ${ZOLM_WEB_GLUE}")
+set_property(TARGET zolm APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}")
+# Debian's emcc finds its JavaScript helpers (acorn) only through NODE_PATH; set here,
+# a bare `cmake --build` links as well as the preset does.
+set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+
+# The page and the terminal widget beside the game.
+set(site_sources
+  "${CMAKE_SOURCE_DIR}/web/index.html"
+  "${CMAKE_SOURCE_DIR}/web/page.js"
+  "${CMAKE_SOURCE_DIR}/web/page.css"
+  "${ZOLM_XTERM_DIR}/lib/xterm.js"
+  "${ZOLM_XTERM_DIR}/css/xterm.css")
+set(site_copies)
+foreach(source IN LISTS site_sources)
+  get_filename_component(name "${source}" NAME)
+  add_custom_command(OUTPUT "${ZOLM_SITE_DIR}/${name}"
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${ZOLM_SITE_DIR}/${name}"
+    DEPENDS "${source}"
+    COMMENT "Site: ${name}")
+  list(APPEND site_copies "${ZOLM_SITE_DIR}/${name}")
+endforeach()
+add_custom_target(zolm_site ALL DEPENDS ${site_copies})
+add_dependencies(zolm zolm_site)
+
+# The browser tests: headless Chromium (env CHROMIUM, or chromium on PATH) driven by
+# puppeteer-core from web/node_modules, each against its own server of the site.
+find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
+set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH
+  "The terminal build's zolm, for the tests that pass records between it and the page")
+enable_testing()
+foreach(test IN ITEMS transcripts records page)
+  add_test(NAME web.${test}
+    COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
+  set_tests_properties(web.${test} PROPERTIES
+    TIMEOUT 600
+    SKIP_RETURN_CODE 77
+    ENVIRONMENT "ZOLM_NATIVE=${ZOLM_NATIVE_ZOLM};ZOLM_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endforeach()

@@ -1,0 +1,72 @@
+// zolm in a web page. The page passes the options (--seed, --replay, --record), has put
+// the "debug" file in the current folder of the in-memory file system, and is told at the
+// end, once, how the game went: the exit status, how it ended and what there is to say.
+#include <ctime>
+#include <sstream>
+#include <string>
+
+#include <emscripten.h>
+
+#include "app/command_line.hpp"
+#include "app/game_start.hpp"
+#include "game/game_state.hpp"
+#include "web/web_backend.hpp"
+
+namespace {
+
+// how: "won", "lost", "quit", "interrupted" (Ctrl-C) or "not started".
+EM_JS(void, web_game_ended, (int status, const char* how, const char* message), {
+    Module.gameEnded(status, UTF8ToString(how), UTF8ToString(message));
+});
+
+// Said before the game starts: a warning about the record being replayed.
+EM_JS(void, web_note, (const char* message), {
+    Module.note(UTF8ToString(message));
+});
+
+int report(int status, const char* how, const std::string& message) {
+    web_game_ended(status, how, message.c_str());
+    return status;
+}
+
+std::uint64_t clock_seed() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000ULL +
+           static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zolm;
+    const CommandLine command = parse_command_line(argc, argv);
+    switch (command.action) {
+        case CommandLine::Action::Help: return report(0, "not started", help_text());
+        case CommandLine::Action::Version: return report(0, "not started", version_text());
+        case CommandLine::Action::UsageError:
+            return report(kUsageStatus, "not started", "zolm: " + command.error + "\n");
+        case CommandLine::Action::Play: break;
+    }
+
+    std::ostringstream out, err;
+    auto prepared = prepare_game(command, "debug", clock_seed(), out, err);
+    if (const int* status = std::get_if<int>(&prepared))
+        return report(*status, "not started", out.str() + err.str());
+    GameStart& start = std::get<GameStart>(prepared);
+    if (!err.str().empty()) web_note(err.str().c_str());
+    err.str("");
+
+    ProgramEnd end;
+    {
+        WebBackend page;
+        end = play_prepared(page, start);
+    }
+    if (start.record && !start.record->error().empty())
+        err << "zolm: " << start.record->error() << " (the record stops there)\n";
+    const char* how = end.status == 255   ? "interrupted"
+                      : game.rating >= 100 ? "won"
+                      : game.rating <= 0   ? "lost"
+                                           : "quit";
+    return report(end.status, how, err.str());
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The game in a web page: the picture as the renderer's bytes to the page's terminal
+// widget, the page's key bytes into the same key decoder as a terminal's. The wait for
+// a key is an asynchronous wait of the page (Asyncify unwinds and rewinds the game's
+// stack), so the page stays responsive while the game waits. The page's side of each
+// call is in web_glue.js.
+#include <chrono>
+#include <deque>
+#include <optional>
+
+#include "ansi/key_decoder.hpp"
+#include "ansi/renderer.hpp"
+#include "console/backend.hpp"
+
+namespace zolm {
+
+class WebBackend : public Backend {
+public:
+    KeyEvent wait_key(const Screen& screen) override;
+    std::optional<KeyEvent> wait_key_for(const Screen& screen,
+                                         std::chrono::milliseconds timeout) override;
+    void show(const Screen& screen) override;
+    void discard_keys() override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // A timed wait longer than this waits as long as this.
+    static constexpr std::chrono::hours kForever{24 * 365 * 100};
+
+    bool next_key(KeyEvent& key);
+    void wait_for_input(std::optional<std::chrono::milliseconds> limit);
+    bool read_input();
+
+    KeyDecoder decoder_;
+    Clock::time_point escape_deadline_{};  // when the bytes the decoder holds are complete
+    Renderer renderer_;
+    std::deque<KeyEvent> queue_;
+};
+
+}  // namespace zolm
