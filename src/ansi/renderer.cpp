@@ -21,7 +21,7 @@ const char* const kWrapOn = "\x1b[?7h";
 constexpr std::size_t kBigUpdate = 3 * kColumns;
 
 std::vector<std::string> notice_lines(int columns, int rows) {
-    std::istringstream words("Please make the window at least 80x25.");
+    std::istringstream words("Please make the window at least 80x24.");
     std::vector<std::string> lines;
     const std::size_t width = static_cast<std::size_t>(columns);
     std::string word;

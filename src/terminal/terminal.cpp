@@ -8,6 +8,8 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "ansi/keyboard_modes.hpp"
+
 namespace zolm {
 
 namespace {
@@ -16,13 +18,18 @@ constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
 
 // All a crash can still do for the terminal: default colour, autowrap back on,
-// the cursor visible, a fresh line.
+// the cursor visible, a fresh line; before them, when they were asked for, the
+// modified keys off.
 constexpr std::string_view kCrashBytes = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 
 }  // namespace
 
 TerminalBackend::TerminalBackend() {
     tty_ = tcgetattr(kIn, &saved_) == 0;
+    // Only the terminal that shows the picture can be asked how to send its keys.
+    modified_keys_ = tty_ && isatty(kOut) == 1;
+    crash_bytes_ = modified_keys_ ? std::string(kModifiedKeysOff) : std::string();
+    crash_bytes_ += kCrashBytes;
     enter_raw_mode();
 }
 
@@ -46,10 +53,12 @@ void TerminalBackend::enter_raw_mode() {
         raw.c_cc[VTIME] = 0;
         tcsetattr(kIn, TCSANOW, &raw);
     }
-    arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, kCrashBytes);
+    if (modified_keys_) write_out(kModifiedKeysOn);
+    arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, crash_bytes_);
 }
 
 void TerminalBackend::leave_raw_mode() {
+    if (modified_keys_) write_out(kModifiedKeysOff);
     if (tty_) tcsetattr(kIn, TCSANOW, &saved_);
     disarm_crash_restore();
 }

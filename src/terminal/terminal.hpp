@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include <termios.h>
@@ -56,6 +57,8 @@ private:
     std::deque<KeyEvent> queue_;
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
+    bool modified_keys_ = false;  // the terminal is asked to report modified keys
+    std::string crash_bytes_;     // what a crash writes to stdout
     bool input_open_ = true;
     bool output_open_ = true;
     bool size_known_ = false;  // false after a resize: ask the terminal again

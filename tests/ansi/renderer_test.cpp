@@ -281,12 +281,18 @@ TEST(Renderer, SizeNoticeFitsAnyWindow) {
         EXPECT_EQ(terminal.errors(), "") << columns << "x" << rows;
         EXPECT_FALSE(terminal.scrolled()) << columns << "x" << rows;
         EXPECT_TRUE(terminal.cursor_visible());
-        std::string text;
-        for (int row = 1; row <= rows; ++row)
-            for (int column = 1; column <= columns; ++column) text += terminal.at(column, row).ch;
-        EXPECT_NE(text.find('P'), std::string::npos) << columns << "x" << rows;
-        if (columns >= 40) {
-            EXPECT_NE(text.find("80x25"), std::string::npos) << text;
+        std::string text;  // the rows' words, one space between rows
+        for (int row = 1; row <= rows; ++row) {
+            std::string line;
+            for (int column = 1; column <= columns; ++column) line += terminal.at(column, row).ch;
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (!line.empty()) text += (text.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(text.rfind('P', 0), 0u) << columns << "x" << rows;
+        // The smallest window the game plays in: row 25 is drawn only when there.
+        const std::string size = std::to_string(kColumns) + "x" + std::to_string(kRows - 1);
+        if (columns >= 40 || rows >= 5) {
+            EXPECT_EQ(text, "Please make the window at least " + size + ".") << columns << "x" << rows;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "ansi/keyboard_modes.hpp"
 #include "e2e/tmux_pane.hpp"
 #include "support/game_harness.hpp"
 #include "support/transcript.hpp"
@@ -35,16 +36,38 @@ void reach_day_screen(TmuxPane& pane) {
     ASSERT_TRUE(shows_screen(pane, model_after("cx")));
 }
 
-const std::string kScript =
-    "ulimit -c 0\nstty -g > before\n./zolm --seed 3\n"
-    "s=$?\nstty -g > after\necho $s > status\nprintf DONE\n";
+// Two bytes typed at the shell, as hex in "typed"; the marker is split so that the
+// command's own echo does not show it.
+const std::string kTypedAtTheShell =
+    "stty raw -echo; printf 'TY''PE?'; dd bs=1 count=2 2>/dev/null | od -An -tx1 > typed; "
+    "stty sane";
+
+const std::string kScript = "ulimit -c 0\nstty -g > before\n./zolm --seed 3\n"
+                            "s=$?\nstty -g > after\necho $s > status\nprintf DONE\n" +
+                            kTypedAtTheShell + "\n";
+
+// Where the shell reads two bytes: Ctrl+Enter gives none unless the terminal was
+// left reporting modified keys.
+void expect_modified_keys_off(TmuxPane& pane) {
+    ASSERT_TRUE(pane.shows("TYPE?"));
+    pane.send_key("C-Enter");
+    pane.send_bytes("xy");
+    ASSERT_TRUE(TmuxPane::eventually([&] { return !pane.file("typed").empty(); }));
+    EXPECT_EQ(pane.file("typed"), " 78 79\n") << "Ctrl+Enter still reported after the game";
+}
 
 // After the game: the modes as before, the colour reset, autowrap on, the
-// cursor visible.
+// cursor visible, modified keys no longer reported.
 void expect_terminal_restored(TmuxPane& pane) {
     ASSERT_TRUE(pane.shows("DONE"));
     EXPECT_FALSE(pane.file("before").empty());
     EXPECT_EQ(pane.file("before"), pane.file("after"));
+    // Both ways of asking are undone last (tmux knows only one of them).
+    const std::string output = pane.file("output");
+    EXPECT_NE(output.find(kModifiedKeysOn), std::string::npos);
+    EXPECT_NE(output.rfind(kModifiedKeysOff), std::string::npos);
+    EXPECT_LT(output.rfind(kModifiedKeysOn), output.rfind(kModifiedKeysOff));
+    expect_modified_keys_off(pane);
     bool cursor_visible = false;
     const Screen screen = pane.capture(&cursor_visible);
     EXPECT_TRUE(cursor_visible);
@@ -60,6 +83,7 @@ struct ExitPath {
     const char* name;
     std::function<void(TmuxPane&, int pid)> act;
     int status;
+    friend void PrintTo(const ExitPath& path, std::ostream* os) { *os << path.name; }
 };
 
 void kill_with(int sig, TmuxPane&, int pid) { kill(pid, sig); }
@@ -130,6 +154,33 @@ TEST(Terminal, SuspendAndResumeInAJobControlShell) {
     EXPECT_EQ(pane.file("after"), pane.file("before"));
 }
 
+TEST(Terminal, CtrlEnterConfirms) {
+    TmuxPane pane(kScript);
+    reach_day_screen(pane);
+    pane.send_key("C-Enter");
+    ASSERT_TRUE(shows_screen(pane, model_after("cxx")));  // as x does: Program
+    pane.send_bytes("wwyxx");
+    EXPECT_EQ(pane.exit_status(), 0);
+    expect_terminal_restored(pane);
+}
+
+// The shell that gets the terminal back gets plain keys; the game, back again,
+// gets Ctrl+Enter again.
+TEST(Terminal, ModifiedKeysOffWhileSuspendedAndOnAgainAfter) {
+    TmuxPane pane("PS1='$ ' exec sh -i");
+    ASSERT_TRUE(pane.shows("$"));
+    pane.send_bytes("./zolm --seed 3\r");
+    reach_day_screen(pane);
+    pane.send_bytes("\x1a");
+    ASSERT_TRUE(pane.shows("Stopped"));
+    pane.send_bytes(kTypedAtTheShell + "\r");
+    expect_modified_keys_off(pane);
+    pane.send_bytes("fg\r");
+    ASSERT_TRUE(shows_screen(pane, model_after("cx")));
+    pane.send_key("C-Enter");
+    EXPECT_TRUE(shows_screen(pane, model_after("cxx")));
+}
+
 TEST(Terminal, KeysTypedBeforeTheStartAreKept) {
     TmuxPane pane("while [ ! -e go ]; do sleep 0.01; done\n" + kScript);
     pane.send_bytes("cx");
@@ -165,7 +216,7 @@ TEST(Terminal, SmallWindowHoldsKeysUntilLargeEnough) {
     const int pid = pane.game_pid();
 
     pane.resize(40, 10);
-    ASSERT_TRUE(pane.shows("Please make the window at least 80x25."));
+    ASSERT_TRUE(pane.shows("Please make the window at least 80x24."));
     pane.send_bytes("x");  // Program, once the window is large enough
     // A burst of sizes, some large enough; then enough but for row 25.
     for (auto [columns, rows] : {std::pair{1, 1}, {12, 3}, {200, 60}, {79, 25}, {80, 23}, {5, 30}})

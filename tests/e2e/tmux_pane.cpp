@@ -81,9 +81,15 @@ TmuxPane::TmuxPane(const std::string& script, const std::string& debug_bytes,
     write_file("zolm", "echo $$ > pid\nexec '" + zolm_binary() + "' \"$@\"\n");
     std::filesystem::permissions(dir_ + "/zolm", std::filesystem::perms::owner_all);
     write_file("run.sh", script + "\nexec sleep 100000\n");
-    write_file("tmux.conf", "set -g status off\nset -g escape-time 0\n");
+    // Modified keys (Ctrl+Enter) reach a program that asks for them, as from a
+    // terminal that reports them.
+    write_file("tmux.conf",
+               "set -g status off\nset -g escape-time 0\nset -s extended-keys on\n");
+    // The script starts once all the pane writes is copied to "output".
+    write_file("start.sh", "while [ ! -e output ]; do sleep 0.01; done\nexec sh run.sh\n");
     tmux({"-f", dir_ + "/tmux.conf", "new-session", "-d", "-x", "80", "-y", "25", "-c", dir_,
-          "sh run.sh"});
+          "sh start.sh"});
+    tmux({"pipe-pane", "-o", "cat > '" + dir_ + "/output'"});
 }
 
 TmuxPane::~TmuxPane() {
@@ -113,6 +119,8 @@ void TmuxPane::send_bytes(std::string_view bytes) {
     for (char ch : bytes) argv.push_back(hex(static_cast<unsigned char>(ch)));
     run(argv, dir_ + "/tmux.out");
 }
+
+void TmuxPane::send_key(const std::string& name) { tmux({"send-keys", name}); }
 
 void TmuxPane::resize(int columns, int rows) {
     tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});

@@ -23,7 +23,8 @@ std::string zolm_binary();
 class TmuxPane {
 public:
     // Runs `script` (sh) in the scratch directory, in an 80x25 pane, once the
-    // "debug" file and `files` (name, bytes) are there.
+    // "debug" file and `files` (name, bytes) are there and the pane's output is
+    // copied to the file "output".
     explicit TmuxPane(const std::string& script, const std::string& debug_bytes = "0\n",
                       const std::vector<std::pair<std::string, std::string>>& files = {});
     ~TmuxPane();
@@ -35,6 +36,9 @@ public:
     void write_file(const std::string& name, const std::string& bytes) const;
 
     void send_bytes(std::string_view bytes);  // as typed: raw bytes to the pane
+    // A key by its tmux name ("C-Enter"), sent as the terminal would to a program
+    // that asked for modified keys.
+    void send_key(const std::string& name);
     void resize(int columns, int rows);
     void kill_pane();
     std::string pane_tty();  // the terminal device the game draws on

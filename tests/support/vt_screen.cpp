@@ -101,6 +101,9 @@ void VtScreen::control_sequence(const std::string& parameters, char final_byte) 
             autowrap_ = final_byte == 'h';
         } else if ((final_byte == 'h' || final_byte == 'l') && parameters == "?25") {
             cursor_visible_ = final_byte == 'h';
+        } else if ((final_byte == 'm' && (parameters == ">4;1" || parameters == ">4")) ||
+                   (final_byte == 'u' && (parameters == ">1" || parameters == "<"))) {
+            // How keys are reported (modified keys on and off): nothing to show.
         } else {
             error("CSI " + parameters + final_byte);
         }
