@@ -122,10 +122,11 @@ bool TerminalBackend::handle_signals(KeyEvent& ending) {
 }
 
 // The next key typed ahead, if any. While the window is too small keys are held;
-// Ctrl-C and Ctrl-Z still act.
+// from a terminal, Ctrl-C and Ctrl-Z still act, and so does its hanging up. Piped
+// keys are held whole, and the end of the pipe comes after them.
 bool TerminalBackend::next_key(KeyEvent& key) {
     for (auto it = queue_.begin(); it != queue_.end(); ++it) {
-        if (it->type == KeyEvent::Type::Key && too_small_) continue;
+        if (too_small_ && (it->type == KeyEvent::Type::Key || !tty_)) continue;
         const KeyEvent event = *it;
         queue_.erase(it);
         if (event.type == KeyEvent::Type::Suspend) {
@@ -133,6 +134,10 @@ bool TerminalBackend::next_key(KeyEvent& key) {
             return false;
         }
         key = event;
+        return true;
+    }
+    if (!input_open_ && (queue_.empty() || tty_)) {
+        key = KeyEvent::interrupt();  // the end of input is Ctrl-C
         return true;
     }
     return false;
@@ -194,7 +199,7 @@ void TerminalBackend::wait_for_input(std::optional<std::chrono::milliseconds> li
     }
     const int ready = poll(fds, count, timeout);
     if (ready == 0 && escape_ends) {
-        for (const KeyEvent& input : decoder_.expire()) queue_.push_back(input);
+        for (const KeyEvent& input : decoder_.expire()) queue_.push_back(piped(input));
     } else if (ready > 0 && count == 2 && fds[1].revents != 0) {
         read_input();
     }
@@ -205,15 +210,20 @@ void TerminalBackend::read_input() {
     const ssize_t got = read(kIn, buffer, sizeof buffer);
     if (got > 0) {
         for (const KeyEvent& input : decoder_.feed({buffer, static_cast<std::size_t>(got)}))
-            queue_.push_back(input);
+            queue_.push_back(piped(input));
         if (decoder_.pending()) escape_deadline_ = Clock::now() + KeyDecoder::kEscapeWait;
         return;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
-    // End of input or a hung-up terminal: the keys before it count, then it is Ctrl-C.
+    // End of input or a hung-up terminal: the keys before it count, then it is
+    // Ctrl-C (next_key).
     input_open_ = false;
-    for (const KeyEvent& input : decoder_.expire()) queue_.push_back(input);
-    queue_.push_back(KeyEvent::interrupt());
+    for (const KeyEvent& input : decoder_.expire()) queue_.push_back(piped(input));
+}
+
+// Only keys from a terminal suspend: from a pipe, Ctrl-Z is the key 26.
+KeyEvent TerminalBackend::piped(const KeyEvent& input) const {
+    return input.type == KeyEvent::Type::Suspend && !tty_ ? KeyEvent::key(26) : input;
 }
 
 // One write per flush, finished however the kernel splits it; a terminal that

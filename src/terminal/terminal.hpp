@@ -48,6 +48,7 @@ private:
     void present(const Screen& screen);
     void wait_for_input(std::optional<std::chrono::milliseconds> limit = std::nullopt);
     void read_input();
+    KeyEvent piped(const KeyEvent& input) const;
     void write_out(std::string_view bytes);
 
     SignalWatch signals_;

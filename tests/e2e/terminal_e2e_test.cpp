@@ -239,6 +239,16 @@ TEST(Terminal, SmallWindowHoldsKeysUntilLargeEnough) {
     expect_terminal_restored(pane);
 }
 
+TEST(Terminal, CtrlCTypedInASmallWindowActsAtOnce) {
+    TmuxPane pane(kScript);
+    reach_day_screen(pane);
+    pane.resize(40, 10);
+    ASSERT_TRUE(pane.shows("Please"));
+    pane.send_bytes("x\x03");  // Program held, Ctrl-C not
+    EXPECT_EQ(pane.exit_status(), 255);
+    EXPECT_EQ(pane.file("before"), pane.file("after"));
+}
+
 TEST(Terminal, WaitingAtAMenuUsesNoCpu) {
     TmuxPane pane(kScript);
     reach_day_screen(pane);
@@ -284,6 +294,34 @@ TEST_F(PipedKeys, PlayTheSameGameIntoAFile) {
     terminal.feed(pane.file("out"));
     EXPECT_EQ(terminal.errors(), "");
     EXPECT_EQ(compare_screen(terminal.screen(), game.final_screen, false), "");
+}
+
+// From a pipe, Ctrl-Z is a key like any other: here the one that ends the
+// introduction.
+TEST_F(PipedKeys, CtrlZIsAKey) {
+    const std::string typed = "c\x1awyxx";
+    const GameRun model = play(3, 0, keys(typed));
+    ASSERT_EQ(model.end.status, 0);
+    TmuxPane pane("./zolm --seed 3 < keys\necho $? > status\n", "0\n", {{"keys", typed}});
+    EXPECT_EQ(pane.exit_status(), 0);
+    EXPECT_EQ(pane.wait_for_screen(expected_from(model.final_screen), false), "");
+}
+
+// A window too small holds piped keys; they play once it is large enough, and
+// only then does their end count.
+TEST_F(PipedKeys, HeldInASmallWindowThenPlayedBeforeTheirEnd) {
+    TmuxPane pane("while [ ! -e go ]; do sleep 0.01; done\n./zolm --seed 3 < keys\n"
+                  "echo $? > status\n",
+                  *game.debug_bytes, {{"keys", key_bytes()}});
+    pane.resize(60, 20);
+    pane.write_file("go", "");
+    ASSERT_TRUE(pane.shows("Please make the window at least 80x24."));
+    const int pid = pane.game_pid();
+    usleep(300'000);
+    EXPECT_TRUE(process_alive(pid)) << "the end of the keys came before them";
+    pane.resize(80, 25);
+    EXPECT_EQ(pane.exit_status(), game.exit_status);
+    EXPECT_EQ(pane.wait_for_screen(game.final_screen, false), "");
 }
 
 TEST_F(PipedKeys, EndOfInputIsCtrlC) {
