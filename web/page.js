@@ -258,7 +258,8 @@
   const { problems, args, debugText } = fromAddress();
   if (problems.length) {
     game = { module: null, status: 64, how: 'not started', writes: 0 };
-    say(`This page knows the parameters ?seed=N and ?debug=TEXT: ${problems.join('; ')}.`, true);
+    const list = problems.join('; ');
+    say(`${list[0].toUpperCase()}${list.slice(1)}: the page knows only ?seed=N and ?debug=TEXT.`, true);
   } else {
     start(args, {}, debugText);
   }
