@@ -46,7 +46,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         }
         // Options with a value, as "--name VALUE" or "--name=VALUE".
         const std::string_view name = arg.substr(0, arg.find('='));
-        if (name != "--seed" && name != "--record" && name != "--replay")
+        if (name != "--seed" && name != "--record" && name != "--replay" && name != "--watch")
             return usage_error("unknown argument '" + std::string(arg) + "'");
         std::string_view value;
         if (name.size() < arg.size()) {
@@ -73,11 +73,17 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             return usage_error("option '" + std::string(name) +
                                "' needs a file name, not '-' (standard input is for the keys, "
                                "standard output for the screen); a file named - is ./-");
-        (name == "--record" ? result.record_path : result.replay_path) = std::string(value);
+        (name == "--record"   ? result.record_path
+         : name == "--replay" ? result.replay_path
+                              : result.watch_path) = std::string(value);
     }
-    // A replay plays the seed it was recorded with.
+    // A replay plays the seed it was recorded with, and one record is played at a time.
     if (result.seed && result.replay_path)
         return usage_error("options '--seed' and '--replay' cannot be used together");
+    if (result.seed && result.watch_path)
+        return usage_error("options '--seed' and '--watch' cannot be used together");
+    if (result.replay_path && result.watch_path)
+        return usage_error("options '--replay' and '--watch' cannot be used together");
     return result;
 }
 
@@ -86,29 +92,43 @@ std::string help_text() {
            "Live the working life of the programmer of ZOLM, a roguelike game: fix bugs,\n"
            "implement features, read the mail, look after the web site and upload new\n"
            "versions, until the game rating reaches 100% (victory) or falls to 0% (defeat).\n"
-           "The game runs in an 80x25 text screen and is played with the keyboard.\n"
+           "The game draws an 80x25 text screen in the terminal it is started from (80x24\n"
+           "at least) and is played with the keyboard; keys can also be piped in.\n"
            "\n"
            "Options:\n"
            "  --seed N       play the game of seed N (0 to 18446744073709551615); the\n"
            "                 same seed and the same keys play the same game\n"
            "  --record FILE  write the seed and every key typed to FILE as the game goes\n"
-           "  --replay FILE  play the game recorded in FILE again, screen for screen,\n"
-           "                 then go on from the keyboard\n"
+           "  --replay FILE  play the game recorded in FILE again at once, screen for\n"
+           "                 screen, then go on from the keyboard\n"
+           "  --watch FILE   show the game recorded in FILE at 4 keys a second, then go\n"
+           "                 on from the keyboard; meanwhile space pauses and resumes,\n"
+           "                 Enter skips to the end and other keys are not played\n"
            "  --help         display this help and exit\n"
            "  --version      output version information and exit\n"
            "\n"
-           "A file named \"debug\" must be in the current directory. When its first number\n"
-           "is 1 the status panel also shows the hidden counts; 0 plays normally. A replay\n"
-           "takes that number from its record and does not read the \"debug\" file.\n"
+           "A record FILE is a regular file, not \"-\": standard input and output are the\n"
+           "keys and the screen. With --replay or --watch, --record records the whole\n"
+           "game. A record cut off in its last line (a crash) replays its complete lines.\n"
            "\n"
-           "Keys: 8 or Up and 2 or Down move the marker, x (or Ctrl+Enter) confirms,\n"
-           "w cancels; w in the main menu offers to quit (y/n). Ctrl-C ends at once.\n"
+           "A file named \"debug\" must be in the current directory (echo 0 > debug makes\n"
+           "one). When its first number is 1 the status panel also shows the hidden\n"
+           "counts; 0 plays normally. A replay takes that number from its record and does\n"
+           "not read the \"debug\" file.\n"
+           "\n"
+           "Keys: 8 or Up and 2 or Down move the marker, x (or Ctrl+Enter, the same as\n"
+           "Ctrl+J) confirms, w cancels; w in the main menu offers to quit (y/n).\n"
+           "Ctrl-C ends at once; Ctrl-Z suspends.\n"
+           "\n"
+           "A terminal with TERM=dumb is refused. When standard output is not a terminal,\n"
+           "the screens go to it as escape sequences.\n"
            "\n"
            "Exit status:\n"
            "  0    the game ended: victory, defeat or quitting\n"
+           "  1    the help or the version could not be written\n"
            "  2    there is no \"debug\" file (another error number when it cannot be read)\n"
            "  106  the \"debug\" file does not begin with a number\n"
-           "  64   a bad command line, or a record file that cannot be written or read\n"
+           "  64   a bad command line, a record file that cannot be used, or TERM=dumb\n"
            "  255  Ctrl-C, or the end of the input\n";
 }
 

@@ -27,9 +27,10 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
                                           std::uint64_t clock_seed, std::ostream& out,
                                           std::ostream& err) {
     GameStart start;
-    if (command.replay_path) {
+    if (command.replay_path || command.watch_path) {
         // The record's own "debug" number, so that the screens come back as they were.
-        RecordRead read = read_record_file(*command.replay_path);
+        RecordRead read = read_record_file(command.replay_path ? *command.replay_path
+                                                               : *command.watch_path);
         if (!read.error.empty()) {
             err << "zolm: " << read.error << '\n';
             return kUsageStatus;
@@ -38,6 +39,7 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
         start.seed = read.record.seed;
         start.debug_value = read.record.debug_value;
         start.replay_keys = std::move(read.record.keys);
+        start.watch = command.watch_path.has_value();
     } else {
         const DebugFileResult debug = read_debug_file(debug_path);
         if (debug.error != 0) {
@@ -59,10 +61,19 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
 }
 
 ProgramEnd play_prepared(Backend& terminal, GameStart& start) {
+    // The record, when there is one, takes the keys the game gets: the replayed ones
+    // and the keyboard's, never the watching controls.
+    const auto play_on = [&](Backend& keys) {
+        if (!start.record) return play_game(keys, start.seed, start.debug_value);
+        RecordingBackend recording(keys, *start.record);
+        return play_game(recording, start.seed, start.debug_value);
+    };
+    if (start.watch) {
+        WatchingBackend watching(terminal, start.replay_keys);
+        return play_on(watching);
+    }
     ReplayingBackend replaying(terminal, start.replay_keys);
-    if (!start.record) return play_game(replaying, start.seed, start.debug_value);
-    RecordingBackend recording(replaying, *start.record);
-    return play_game(recording, start.seed, start.debug_value);
+    return play_on(replaying);
 }
 
 }  // namespace zolm

@@ -19,6 +19,7 @@ struct GameStart {
     std::uint64_t seed = 0;
     std::int32_t debug_value = 0;
     std::vector<KeyEvent> replay_keys;     // played before the keyboard
+    bool watch = false;                    // the replay at a pace to follow, not at once
     std::unique_ptr<RecordWriter> record;  // receives every key, when recording
 };
 

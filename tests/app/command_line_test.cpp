@@ -91,6 +91,13 @@ TEST(CommandLine, RecordAndReplayFiles) {
         {{"--record", "-"}, std::nullopt, std::nullopt, "'--record' needs a file name, not '-'"},
         {{"--replay=-"}, std::nullopt, std::nullopt, "'--replay' needs a file name, not '-'"},
         {{"--record", "./-"}, "./-", std::nullopt, ""},
+        // One record at a time; a watched one brings its seed as a replayed one does.
+        {{"--watch", "a.rec", "--replay", "b.rec"}, std::nullopt, std::nullopt,
+         "options '--replay' and '--watch' cannot be used together"},
+        {{"--watch=a.rec", "--seed", "1"}, std::nullopt, std::nullopt,
+         "options '--seed' and '--watch' cannot be used together"},
+        {{"--watch", "-"}, std::nullopt, std::nullopt, "'--watch' needs a file name, not '-'"},
+        {{"--watch"}, std::nullopt, std::nullopt, "'--watch' needs a file name"},
     };
     for (const Case& k : cases) {
         std::string shown;
@@ -104,14 +111,21 @@ TEST(CommandLine, RecordAndReplayFiles) {
         EXPECT_EQ(c.action, Action::Play) << shown << ": " << c.error;
         EXPECT_EQ(c.record_path, k.record) << shown;
         EXPECT_EQ(c.replay_path, k.replay) << shown;
+        EXPECT_EQ(c.watch_path, std::nullopt) << shown;
     }
+    const CommandLine watch = parse({"--watch", "old.rec", "--record=new.rec"});
+    EXPECT_EQ(watch.action, Action::Play) << watch.error;
+    EXPECT_EQ(watch.watch_path, "old.rec");
+    EXPECT_EQ(watch.record_path, "new.rec");
+    EXPECT_EQ(watch.replay_path, std::nullopt);
 }
 
 TEST(CommandLine, HelpAndVersionInTheUsualForm) {
     EXPECT_EQ(version_text(), "zolm " ZOLM_VERSION "\n");
     const std::string help = help_text();
     EXPECT_EQ(help.rfind("Usage: zolm [OPTION]...\n", 0), 0U);
-    for (const char* option : {"--seed N", "--record FILE", "--replay FILE", "--help", "--version"})
+    for (const char* option :
+         {"--seed N", "--record FILE", "--replay FILE", "--watch FILE", "--help", "--version"})
         EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     // Every line fits a terminal of 80 columns.
     std::size_t start = 0;

@@ -141,6 +141,73 @@ exec 3>&-
 play after_kill 'wyxx' --replay killed.rec
 check "a killed game's record replays" 0 "$(status after_kill)"
 
+# Watching: the keys at 4 a second, controls from the keyboard (here a FIFO, held
+# open so that its end does not end the game).
+now() { date +%s%N; }
+# watch_game NAME ARGS...: starts the game on the FIFO watch.fifo, writer on fd 4
+watch_game() {
+    local name=$1
+    shift
+    rm -f watch.fifo
+    mkfifo watch.fifo
+    "$zolm" "$@" <watch.fifo >"$name.out" 2>"$name.err" &
+    game_pid=$!
+    exec 4>watch.fifo
+}
+# finish NAME SECONDS: waits for the game to end; its status in NAME.status
+finish() {
+    local name=$1 i
+    for ((i = 0; i < $2 * 10; i++)); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && { fail "$name: still running after $2 s"; kill -9 "$game_pid"; }
+    wait "$game_pid"
+    echo $? >"$name.status"
+    exec 4>&-
+}
+
+start=$(now)
+watch_game watched --watch whole.rec
+finish watched 30
+elapsed=$((($(now) - start) / 1000000))
+check "watched game status and stderr" "0 " "$(status watched) $(cat watched.err)"
+cmp -s direct.out watched.out || fail "the watched game drew other bytes than the game"
+((elapsed >= 1400)) || fail "6 keys watched in $elapsed ms, not at 4 a second"
+
+# A long record: 2 x 150 marker moves, about 75 s to watch.
+moves=$(printf '28%.0s' $(seq 150))
+play long "gx${moves}wyxx" --seed 7 --record long.rec
+check "long game status" 0 "$(status long)"
+# Paused, the screen stands still; Enter then shows the rest at once, the same screens.
+watch_game paused --watch long.rec
+sleep 0.3
+printf ' ' >&4
+sleep 0.5
+size=$(stat -c %s paused.out)
+sleep 1
+check "output while paused" "$size" "$(stat -c %s paused.out)"
+printf '\r' >&4
+finish paused 30
+check "skipped game status" 0 "$(status paused)"
+cmp -s long.out paused.out || fail "the skipped watch drew other bytes than the game"
+# Keys typed while watching are not played, and Ctrl-C ends it.
+watch_game stopped --watch long.rec --record stopped.rec
+printf 'wyxx' >&4
+sleep 0.6
+printf '\003' >&4
+finish stopped 30
+check "Ctrl-C while watching" 255 "$(status stopped)"
+grep -q 'key 119' stopped.rec && fail "a key typed while watching was played"
+((${#moves} > $(grep -c '^key' stopped.rec))) || fail "Ctrl-C did not stop the watch"
+
+for args in "--watch whole.rec --replay whole.rec" "--watch whole.rec --seed 7"; do
+    # shellcheck disable=SC2086
+    play conflict '' $args
+    check "status for $args" 64 "$(status conflict)"
+    grep -q "cannot be used together" conflict.err || fail "error for $args: $(cat conflict.err)"
+done
+
 if ((failures > 0)); then
     echo "$failures command-line check(s) failed"
     exit 1
