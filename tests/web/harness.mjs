@@ -15,6 +15,7 @@ export const sourceDir = resolve(here, '..', '..');
 const require = createRequire(join(sourceDir, 'web', 'package.json'));
 const puppeteer = require('puppeteer-core');
 
+// The site: a test's first argument, else build-web/site.
 export const siteDir = resolve(process.argv[2] || join(sourceDir, 'build-web', 'site'));
 export const dataDir = process.env.ZOLM_TEST_DATA || join(sourceDir, 'tests', 'data');
 
@@ -29,10 +30,10 @@ function findChromium() {
 }
 
 // One browser and one server for a test file; close() ends both.
-export async function startBrowser() {
-  if (!existsSync(join(siteDir, 'zolm.js')))
-    throw new Error(`no site in ${siteDir}: cmake --preset web && cmake --build --preset web`);
-  const server = await serveSite(siteDir, 0);
+export async function startBrowser(site = siteDir) {
+  if (!existsSync(join(site, 'zolm.js')))
+    throw new Error(`no site in ${site}: cmake --preset web && cmake --build --preset web`);
+  const server = await serveSite(site, 0);
   const userDataDir = mkdtempSync(join(tmpdir(), 'zolm-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
