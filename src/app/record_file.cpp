@@ -71,9 +71,10 @@ bool is_blank(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// The bytes as a reader can see them: control codes spelled out, so that a
-// message never shows two different lines alike.
-std::string shown(std::string_view text) {
+// The bytes as a reader can see them: control codes (and, in a record's text, which
+// is ASCII, any other byte) spelled out, so that a message never shows two different
+// lines alike. A file name keeps its letters.
+std::string shown(std::string_view text, bool ascii = false) {
     constexpr std::size_t kLongest = 40;
     std::string result;
     for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
@@ -81,7 +82,7 @@ std::string shown(std::string_view text) {
         if (ch == '\r') result += "\\r";
         else if (ch == '\t') result += "\\t";
         else if (ch == '\\') result += "\\\\";
-        else if (ch < 32 || ch == 127) {
+        else if (ch < 32 || ch == 127 || (ascii && ch > 127)) {
             static const char kHex[] = "0123456789abcdef";
             result += "\\x";
             result += kHex[ch >> 4];
@@ -92,7 +93,7 @@ std::string shown(std::string_view text) {
     return result;
 }
 
-std::string quoted(std::string_view text) { return "\"" + shown(text) + "\""; }
+std::string quoted(std::string_view text) { return "\"" + shown(text, true) + "\""; }
 
 std::string system_error(const char* what, const std::string& path, int error) {
     return std::string(what) + " record file '" + shown(path) + "': " + std::strerror(error);

@@ -127,6 +127,9 @@ TEST(RecordFile, ForeignAndDamagedFilesAreRefused) {
         // Whatever is shown is what is there: never "version 1 is not known".
         {"zolm-record 1\r\r\nseed 5\ndebug 0\n", "line 1: record version \"1\\r\" is not known"},
         {"zolm-record 1\t\nseed 5\ndebug 0\n", "line 1: record version \"1\\t\" is not known"},
+        {"zolm-record 1\n\xEF\xBB\xBFseed 5\ndebug 0\n",
+         "line 2: expected \"seed N\" with N from 0 to 18446744073709551615, found "
+         "\"\\xef\\xbb\\xbfseed 5\""},
         {"zolm-record 1\n", "line 2: missing"},
         {"zolm-record 1\nseed 5\n", "line 3: missing"},
         // The first three lines must be whole: a cut one may have lost digits.
