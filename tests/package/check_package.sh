@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a configured and built tree, then checks it in
-# a scratch root: its fields and files, the unpacked game and its manual. As root
+# a scratch root: its fields and files, lintian's verdict (where lintian is
+# installed), the licence and changelog, the unpacked game and its manual. As root
 # with dpkg, and unless --no-install is given, it also installs the package for
-# real, runs the game from the PATH and removes the package again.
+# real, runs the game from a user's PATH and removes the package again.
 #
 #   tests/package/check_package.sh BUILD_DIR [--no-install]
 #
@@ -11,6 +12,7 @@ set -euo pipefail
 
 build=${1:?usage: check_package.sh BUILD_DIR [--no-install]}
 build=$(cd "$build" && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 install_for_real=yes
 [[ ${2:-} == --no-install ]] && install_for_real=no
 
@@ -42,20 +44,35 @@ check "version" "zolm $(dpkg-deb -f "$deb" Version)" "$version"
 [[ -n $(dpkg-deb -f "$deb" Description) ]] || fail "no description"
 echo "depends: $(dpkg-deb -f "$deb" Depends)"
 
+# Debian keeps games in /usr/games.
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}' | grep -v '/$' | sort)
-check "files" "./usr/bin/zolm
+check "files" "./usr/games/zolm
+./usr/share/doc/zolm/changelog.gz
+./usr/share/doc/zolm/copyright
 ./usr/share/man/man6/zolm.6.gz" "$files"
+
+# Every tag lintian knows, the pedantic ones too: none may show.
+if command -v lintian >/dev/null; then
+    lintian_status=0
+    lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
+        >"$scratch/lintian.txt" 2>&1 || lintian_status=$?
+    grep -v 'running with root privileges' "$scratch/lintian.txt" || true
+    [[ $lintian_status == 0 ]] || fail "lintian (status $lintian_status)"
+else
+    echo "lintian is missing (Debian package lintian): not run"
+fi
 
 # The unpacked game, run where there is no "debug" file.
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
-game=$root/usr/bin/zolm
-[[ -x $game ]] || fail "usr/bin/zolm is not executable"
+game=$root/usr/games/zolm
+[[ -x $game ]] || fail "usr/games/zolm is not executable"
 mkdir "$scratch/empty"
-run() { # run EXPECTED_STATUS ARGS...: stdout+stderr of the game in an empty folder
+run() { # run EXPECTED_STATUS ARGS...: the game's stdout in out.txt, in an empty folder
     local expected=$1 status=0
     shift
-    (cd "$scratch/empty" && "$game" "$@" </dev/null >"$scratch/out.txt" 2>&1) || status=$?
+    (cd "$scratch/empty" && "$game" "$@" </dev/null >"$scratch/out.txt" 2>/dev/null) ||
+        status=$?
     check "exit status of zolm $*" "$expected" "$status"
 }
 run 0 --version
@@ -65,6 +82,18 @@ check "--help" "Usage: zolm [OPTION]..." "$(head -1 "$scratch/out.txt")"
 run 64 --frobnicate
 run 2
 check "no debug file" "Runtime error 002 at 0001:0010." "$(cat "$scratch/out.txt")"
+
+# The licence is LICENSE's, in Debian's machine-readable copyright format; the
+# changelog's latest entry is this version.
+doc=$root/usr/share/doc/zolm
+check "copyright format" "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+    "$(head -1 "$doc/copyright")"
+check "copyright holder" "Copyright: $(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" \
+    "$(grep '^Copyright:' "$doc/copyright")"
+check "licence text" "$(sed -n '/^Permission is hereby granted/,$p' "$source_dir/LICENSE")" \
+    "$(sed -n '/^License: Expat$/,$p' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')"
+check "changelog" "zolm ($(dpkg-deb -f "$deb" Version))" \
+    "$(zcat "$doc/changelog.gz" | head -1 | cut -d' ' -f1-2)"
 
 # The manual: no groff warnings, and the sections of a games manual.
 zcat "$root/usr/share/man/man6/zolm.6.gz" >"$scratch/zolm.6"
@@ -82,12 +111,15 @@ if [[ $install_for_real == yes && $(id -u) == 0 ]] && command -v dpkg >/dev/null
         echo "zolm is already installed here: the real install is left out"
     else
         dpkg -i "$deb" >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -i"; }
-        check "installed game" /usr/bin/zolm "$(command -v zolm)"
-        check "installed --version" "$version" "$(zolm --version | head -1)"
-        zolm --help >/dev/null || fail "installed --help"
+        # A user's PATH on Debian (login.defs) has /usr/games; root's has not.
+        check "installed game" /usr/games/zolm \
+            "$(PATH=/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games command -v zolm)"
+        check "installed --version" "$version" "$(/usr/games/zolm --version | head -1)"
+        /usr/games/zolm --help >/dev/null || fail "installed --help"
         check "installed manual" /usr/share/man/man6/zolm.6.gz "$(man -w 6 zolm)"
         dpkg -r zolm >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -r"; }
-        [[ ! -e /usr/bin/zolm && ! -e /usr/share/man/man6/zolm.6.gz ]] ||
+        [[ ! -e /usr/games/zolm && ! -e /usr/share/man/man6/zolm.6.gz &&
+           ! -e /usr/share/doc/zolm ]] ||
             fail "files left after dpkg -r"
         dpkg-query -W -f='${Status}' zolm 2>/dev/null | grep -q ' installed' &&
             fail "still installed after dpkg -r"
