@@ -23,11 +23,39 @@ set(ZOLM_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/web/web_glue.js")
 add_executable(zolm src/app/web_main.cpp)
 target_link_libraries(zolm PRIVATE zolm_web)
 set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_SITE_DIR}")
-# The default Asyncify stack is too small for the game's deepest wait. Indirect calls
-# must stay instrumented: the wait is reached through the Backend's virtual calls.
+# Asyncify instruments every function that may be on the stack while the game waits for
+# a key, and without a list that is every function that makes an indirect call or one
+# through the exceptions' invoke_* wrappers: indirect calls must stay instrumented, since
+# the wait is reached through the Backend's virtual calls. The C and C++ libraries never
+# call back into a wait (no std::function or callback of theirs leads to a screen), so
+# they are left out: a quarter less to download. Should one ever hold a screen that waits,
+# the browser tests stop with "unreachable" at that screen. The default Asyncify stack is
+# too small for the game's deepest wait.
+set(ZOLM_ASYNCIFY_REMOVE "${CMAKE_BINARY_DIR}/asyncify-remove.txt")
+file(CONFIGURE OUTPUT "${ZOLM_ASYNCIFY_REMOVE}" CONTENT [=[
+std::*
+decltype(auto) std::*
+bool std::*
+int std::*
+double std::*
+float std::*
+void std::*
+__cxa*
+__cxx*
+__floatscan
+__shgetc
+__toread
+vsnprintf
+printf_core
+fmt_fp
+pop_arg
+out
+operator new*
+]=] @ONLY)
 target_link_options(zolm PRIVATE
   -sASYNCIFY
   -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_REMOVE=@${ZOLM_ASYNCIFY_REMOVE}"
   -sMODULARIZE
   -sEXPORT_NAME=createZolm
   -sSINGLE_FILE
@@ -36,7 +64,7 @@ target_link_options(zolm PRIVATE
   -sEXPORTED_RUNTIME_METHODS=callMain,FS
   -sALLOW_MEMORY_GROWTH
   "SHELL:--pre-js ${ZOLM_WEB_GLUE}")
-set_property(TARGET zolm APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}")
+set_property(TARGET zolm APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}" "${ZOLM_ASYNCIFY_REMOVE}")
 # Debian's emcc finds its JavaScript helpers (acorn) only through NODE_PATH; set here,
 # a bare `cmake --build` links as well as the preset does.
 set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)

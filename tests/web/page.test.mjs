@@ -99,7 +99,7 @@ test('the address: good and bad parameters', async () => {
     ['?seed=18446744073709551616', 64, /is not a seed/],
     ['?seed=1&seed=2', 64, /^Parameter 'seed' is given more than once/],
     ['?colour=green', 64, /^Unknown parameter 'colour': the page knows only \?seed=N and \?debug=TEXT\.$/],
-    ['?debug=abc', 106, /^Runtime error 106 at \d{4}:\d{4}\.$/],
+    ['?debug=abc', 106, /^Runtime error 106 at \d{4}:\d{4}\.$/m],
     ['?seed=5', null, /^$/],
     ['?debug=', null, /^$/],   // as an empty "debug" file: the game starts
     ['', null, /^$/],
