@@ -1,6 +1,7 @@
 // Figures of the browser edition (a measurement, not a test):
 //  - what a player downloads, gzipped: the game and the page without xterm.js, and with it;
-//  - navigation to the first frame drawn, headless Chromium, median of 10 loads;
+//  - navigation to the first frame drawn, headless Chromium, median of 10 loads, with
+//    nothing cached and with the files cached;
 //  - key to frame: from the key's keydown event to xterm.js's write callback of the frame
 //    that answers it, median and 99th percentile over tests/data/victory.txt (592 keys
 //    pressed on the keyboard).
@@ -41,16 +42,27 @@ console.log(`with xterm.js, gzipped: ${kb(sum(Object.keys(sizes)))}`);
 const session = await startBrowser();
 try {
   // Navigation to the first frame: the page notes when the first screen is drawn and the
-  // game waits, in ms after navigation start.
-  const firsts = [];
+  // game waits, in ms after navigation start. Cold: a fresh profile each time, nothing
+  // cached; warm: the same page loaded again, its files revalidated (304) and cached.
+  const cold = [];
   for (let i = 0; i < LOADS; i++) {
-    const page = await newPage(session);
+    const context = await session.browser.createBrowserContext();
+    const page = await newPage(session, { context });
     await openGame(page, session.url({ seed: 1 }));
-    firsts.push(await page.evaluate(() => zolm.firstFrameAt));
-    await page.close();
+    cold.push(await page.evaluate(() => zolm.firstFrameAt));
+    await context.close();
   }
-  console.log(`navigation to first frame, median of ${LOADS}: ${median(firsts).toFixed(1)} ms ` +
-              `(${firsts.map((ms) => ms.toFixed(0)).join(' ')})`);
+  const warm = [];
+  const again = await newPage(session);
+  await openGame(again, session.url({ seed: 1 }));
+  for (let i = 0; i < LOADS; i++) {
+    await openGame(again, session.url({ seed: 1 }));
+    warm.push(await again.evaluate(() => zolm.firstFrameAt));
+  }
+  await again.close();
+  const list = (values) => values.map((ms) => ms.toFixed(0)).join(' ');
+  console.log(`navigation to first frame, median of ${LOADS}: cold ${median(cold).toFixed(1)} ms ` +
+              `(${list(cold)}), warm ${median(warm).toFixed(1)} ms (${list(warm)})`);
 
   // Key to frame over the victory game, every key pressed as a player would.
   const t = loadTranscript('victory.txt');

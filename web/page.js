@@ -30,7 +30,6 @@
     fontSize: 16, lineHeight: 1, letterSpacing: 0,
     theme,
   });
-  terminal.open(screenElement);
 
   let game = null;         // the game being played: one module instance each
   let keyAt = null;        // when the last key was typed, for the key-to-frame times
@@ -56,13 +55,6 @@
     }
   }
   let fitPending = false;
-  window.addEventListener('resize', () => {
-    if (fitPending) return;
-    fitPending = true;
-    requestAnimationFrame(() => { fitPending = false; fit(); });
-  });
-  fit();
-  if (document.fonts) document.fonts.ready.then(fit);
 
   // ---- the line under the screen ----
 
@@ -255,6 +247,7 @@
     keyToFrame() { return keyToFrame.slice(); },             // ms, one per key typed
   });
 
+  // The game first, so that its wasm compiles while the terminal is set up.
   const { problems, args, debugText } = fromAddress();
   if (problems.length) {
     game = { module: null, status: 64, how: 'not started', writes: 0 };
@@ -263,5 +256,13 @@
   } else {
     start(args, {}, debugText);
   }
+  terminal.open(screenElement);
+  fit();
+  if (document.fonts) document.fonts.ready.then(fit);
+  window.addEventListener('resize', () => {
+    if (fitPending) return;
+    fitPending = true;
+    requestAnimationFrame(() => { fitPending = false; fit(); });
+  });
   terminal.focus();
 })();

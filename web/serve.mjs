@@ -2,7 +2,7 @@
 //   node web/serve.mjs [SITE_DIR] [--port N]     (default build-web/site, port 8080; 0: any free)
 // Also imported by the browser tests: serveSite(dir, port) resolves to the http.Server.
 import { createServer } from 'node:http';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -34,11 +34,17 @@ export function serveSite(dir, port = 0) {
       return;
     }
     try {
+      // Revalidated at every load, so a rebuilt site shows at once; unchanged, it is
+      // not sent again.
+      const modified = (await stat(file)).mtime.toUTCString();
+      const headers = { 'Cache-Control': 'no-cache', 'Last-Modified': modified };
+      if (request.headers['if-modified-since'] === modified) {
+        response.writeHead(304, headers).end();
+        return;
+      }
       const body = await readFile(file);
-      response.writeHead(200, {
-        'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-        'Cache-Control': 'no-cache',
-      });
+      headers['Content-Type'] = TYPES[extname(file)] || 'application/octet-stream';
+      response.writeHead(200, headers);
       response.end(request.method === 'HEAD' ? undefined : body);
     } catch {
       response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');

@@ -58,8 +58,8 @@ export async function startBrowser(site = siteDir) {
 
 // A page whose console errors and warnings, page errors, failed requests and HTTP errors
 // are collected in page.problems: a clean game leaves it empty.
-export async function newPage(session, { width = 1000, height = 600 } = {}) {
-  const page = await session.browser.newPage();
+export async function newPage(session, { width = 1000, height = 600, context = session.browser } = {}) {
+  const page = await context.newPage();
   await page.setViewport({ width, height });
   page.problems = [];
   page.on('console', (message) => {
