@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace zolm {
 
@@ -97,6 +98,24 @@ std::string runtime_error_line(const DebugFileResult& result) {
     char line[64];
     std::snprintf(line, sizeof line, "Runtime error %03d at %s.", result.error, result.location);
     return line;
+}
+
+std::string debug_file_advice(const DebugFileResult& result, const std::string& path,
+                              const std::string& folder) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string where =
+        slash != std::string::npos ? "'" + path.substr(0, slash == 0 ? 1 : slash) + "'"
+        : folder.empty()           ? std::string("the current folder")
+                                   : "the current folder (" + folder + ")";
+    if (result.error == ENOENT)
+        return "zolm: no \"" + name + "\" file in " + where + "; create one with: echo 0 > " +
+               path;
+    if (result.error == kInvalidNumber)
+        return "zolm: the \"" + name + "\" file in " + where +
+               " does not begin with a number; 0 plays normally, 1 shows the hidden counts";
+    return "zolm: cannot read the \"" + name + "\" file in " + where + ": " +
+           std::strerror(result.error);
 }
 
 }  // namespace zolm

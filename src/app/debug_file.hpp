@@ -23,4 +23,9 @@ DebugFileResult read_debug_file(const char* path);
 // "Runtime error NNN at XXXX:XXXX."
 std::string runtime_error_line(const DebugFileResult& result);
 
+// For standard error after that line: what is wrong with the file at `path` and how to
+// mend it, in words. A bare name is in the current folder, `folder` (or "" unknown).
+std::string debug_file_advice(const DebugFileResult& result, const std::string& path,
+                              const std::string& folder);
+
 }  // namespace zolm

@@ -1,12 +1,25 @@
 #include "app/game_start.hpp"
 
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 #include "app/debug_file.hpp"
 #include "app/record_backends.hpp"
 #include "days/game_flow.hpp"
 
 namespace zolm {
+
+namespace {
+
+// Empty when it cannot be named (removed while we stand in it).
+std::string current_folder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string() : folder.string();
+}
+
+}  // namespace
 
 std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& err) {
     if (!streams.out_is_terminal || streams.term == nullptr ||
@@ -43,7 +56,9 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
     } else {
         const DebugFileResult debug = read_debug_file(debug_path);
         if (debug.error != 0) {
+            // The game's own screen first, exactly; then, for a person, what to do.
             out << runtime_error_line(debug) << '\n' << std::flush;
+            err << debug_file_advice(debug, debug_path, current_folder()) << '\n';
             return debug.error;
         }
         start.seed = command.seed.value_or(clock_seed);

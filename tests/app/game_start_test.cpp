@@ -1,9 +1,16 @@
 // What the program says before a game, on standard error, and when: a dumb terminal
-// refused first of all, the screens going to a file noted last.
+// refused first of all, the "debug" file's errors explained, the screens going to a
+// file noted last.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "app/debug_file.hpp"
 #include "app/game_start.hpp"
 
 namespace zolm::test {
@@ -51,6 +58,51 @@ TEST(Streams, ADumbTerminalIsRefusedAndScreensToAFileAreNoted) {
                                      : "")
             << shown;
     }
+}
+
+// The "debug" file's error line stays the game's whole screen; a line on standard error
+// after it says, for a person, what is wrong and where.
+TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const fs::path dir = fs::temp_directory_path() / ("zolm-start-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    const std::string here = fs::current_path().string();
+    struct Case {
+        std::function<void()> make;
+        int status;
+        std::string out, err;
+    };
+    const Case cases[] = {
+        {[] {}, 2, "Runtime error 002 at 0001:0010.\n",
+         "zolm: no \"debug\" file in the current folder (" + here +
+             "); create one with: echo 0 > debug\n"},
+        {[] { std::ofstream("debug") << "yes\n"; }, 106, "Runtime error 106 at 0001:0030.\n",
+         "zolm: the \"debug\" file in the current folder (" + here +
+             ") does not begin with a number; 0 plays normally, 1 shows the hidden counts\n"},
+        {[] { fs::create_directory("debug"); }, 21, "Runtime error 021 at 0001:0020.\n",
+         "zolm: cannot read the \"debug\" file in the current folder (" + here +
+             "): Is a directory\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all("debug");
+        c.make();
+        std::ostringstream out, err;
+        const auto prepared = prepare_game(CommandLine{}, "debug", 0, out, err);
+        ASSERT_TRUE(std::holds_alternative<int>(prepared)) << c.out;
+        EXPECT_EQ(std::get<int>(prepared), c.status);
+        EXPECT_EQ(out.str(), c.out);
+        EXPECT_EQ(err.str(), c.err);
+    }
+    fs::current_path(before);
+    fs::remove_all(dir);
+
+    // A file looked for elsewhere is named by its folder, and so is the way to make it.
+    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "/srv/game/debug", "/home"),
+              "zolm: no \"debug\" file in '/srv/game'; create one with: echo 0 > /srv/game/debug");
+    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "debug", ""),
+              "zolm: no \"debug\" file in the current folder; create one with: echo 0 > debug");
 }
 
 }  // namespace

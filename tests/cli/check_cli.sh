@@ -41,6 +41,14 @@ check "usage error status" 64 "$(status usage)"
 check "usage error stdout" "" "$(cat usage.out)"
 check "usage error" "zolm: unknown argument '--bogus'" "$(head -1 usage.err)"
 
+# Without a "debug" file: the game's one line on stdout, exactly; on stderr how to
+# make one, in the folder where it was looked for.
+play nodebug 'gx' --seed 7
+check "no debug file" "2 Runtime error 002 at 0001:0010." "$(status nodebug) $(cat nodebug.out)"
+check "no debug file, stdout bytes" 32 "$(wc -c <nodebug.out)"
+check "no debug file, advice" "zolm: no \"debug\" file in the current folder ($(pwd -P)); \
+create one with: echo 0 > debug" "$(cat nodebug.err)"
+
 echo 0 >debug
 # Green text, the introduction, quit at once: the summary and the credits.
 quit_keys='gxwyxx'
