@@ -88,12 +88,22 @@ endforeach()
 add_custom_target(zolm_site ALL DEPENDS ${site_copies})
 add_dependencies(zolm zolm_site)
 
+# The web backend's own test, under node: timing that the browser tests cannot pin.
+add_executable(zolm_web_backend_test tests/web/web_backend_test.cpp)
+target_link_libraries(zolm_web_backend_test PRIVATE zolm_web)
+target_link_options(zolm_web_backend_test PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sENVIRONMENT=node -sSINGLE_FILE -sEXIT_RUNTIME
+  "SHELL:--pre-js ${ZOLM_WEB_GLUE}")
+set_property(TARGET zolm_web_backend_test APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}")
+set_property(TARGET zolm_web_backend_test PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+
 # The browser tests: headless Chromium (env CHROMIUM, or chromium on PATH) driven by
 # puppeteer-core from web/node_modules, each against its own server of the site.
 find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
 set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH
   "The terminal build's zolm, for the tests that pass records between it and the page")
 enable_testing()
+add_test(NAME web.backend COMMAND zolm_web_backend_test)  # run by node, the emulator
 foreach(test IN ITEMS transcripts records page)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")

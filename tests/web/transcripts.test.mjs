@@ -29,6 +29,10 @@ for (const name of TRANSCRIPTS) {
       await settle(page);
     }
     assert.equal(await page.evaluate(() => zolm.status), t.exit, 'exit status');
+    // The line under the screen says how: the long game is won, the others are quit.
+    const how = name === 'victory.txt' ? 'won' : 'quit';
+    assert.equal(await page.evaluate(() => zolm.how), how);
+    assert.match(await page.evaluate(() => zolm.message), how === 'won' ? /^You won/ : /^You quit/);
     assert.equal(compareScreen(await readScreen(page), t.final, false), '', 'last screen');
     assert.deepEqual(page.problems, []);
     await page.close();
