@@ -4,17 +4,26 @@
 # installed), the licence and changelog, the unpacked game and its manual. As root
 # with dpkg, and unless --no-install is given, it also installs the package for
 # real, runs the game from a user's PATH and removes the package again.
+# --no-lintian leaves lintian out, for builds that are not for shipping (see
+# tests/CMakeLists.txt).
 #
-#   tests/package/check_package.sh BUILD_DIR [--no-install]
+#   tests/package/check_package.sh BUILD_DIR [--no-install] [--no-lintian]
 #
 # Exit status 0 when all holds, 1 on a failed check, 77 when a tool is missing.
 set -euo pipefail
 
-build=${1:?usage: check_package.sh BUILD_DIR [--no-install]}
+build=${1:?usage: check_package.sh BUILD_DIR [--no-install] [--no-lintian]}
 build=$(cd "$build" && pwd)
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 install_for_real=yes
-[[ ${2:-} == --no-install ]] && install_for_real=no
+run_lintian=yes
+for option in "${@:2}"; do
+    case $option in
+        --no-install) install_for_real=no ;;
+        --no-lintian) run_lintian=no ;;
+        *) echo "check_package.sh: unknown option '$option'" >&2; exit 1 ;;
+    esac
+done
 
 for tool in cpack dpkg-deb groff man gzip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
@@ -52,12 +61,14 @@ check "files" "./usr/games/zolm
 ./usr/share/man/man6/zolm.6.gz" "$files"
 
 # Every tag lintian knows, the pedantic ones too: none may show.
-if command -v lintian >/dev/null; then
+if [[ $run_lintian == no ]]; then
+    echo "lintian left out (--no-lintian)"
+elif command -v lintian >/dev/null; then
     lintian_status=0
     lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" \
         >"$scratch/lintian.txt" 2>&1 || lintian_status=$?
     grep -v 'running with root privileges' "$scratch/lintian.txt" || true
-    [[ $lintian_status == 0 ]] || fail "lintian (status $lintian_status)"
+    if [[ $lintian_status == 0 ]]; then echo "lintian: no tags"; else fail "lintian (status $lintian_status)"; fi
 else
     echo "lintian is missing (Debian package lintian): not run"
 fi
