@@ -74,7 +74,7 @@
 
   // args: the game's options besides --record; files: name -> bytes for its folder.
   function start(args, files, debugText) {
-    const my = { module: null, status: null, how: null, writes: 0, seed: null };
+    const my = { module: null, status: null, how: null, writes: 0, early: [] };
     game = my;
     keyAt = null;
     terminal.reset();
@@ -120,6 +120,7 @@
       for (const [name, bytes] of Object.entries(files)) fs.writeFile(name, bytes);
       saveButton.disabled = false;
       terminal.focus();
+      for (const bytes of my.early) module.pushInput(bytes);  // typed while it loaded
       module.callMain([...args, '--record', RECORD_PATH]);
     }, (error) => {
       if (current()) say(`The game could not be loaded: ${error}`, true);
@@ -138,9 +139,10 @@
   }
 
   function typed(bytes) {
-    if (!game || !game.module || game.status !== null) return;
+    if (!game || game.status !== null) return;
     if (keyAt === null) keyAt = performance.now();
-    game.module.pushInput(bytes);
+    if (game.module) game.module.pushInput(bytes);
+    else game.early.push(bytes);
   }
 
   // ---- the address: ?seed=N, ?debug=TEXT ----
@@ -250,7 +252,7 @@
   // The game first, so that its wasm compiles while the terminal is set up.
   const { problems, args, debugText } = fromAddress();
   if (problems.length) {
-    game = { module: null, status: 64, how: 'not started', writes: 0 };
+    game = { module: null, status: 64, how: 'not started', writes: 0, early: [] };
     const list = problems.join('; ');
     say(`${list[0].toUpperCase()}${list.slice(1)}: the page knows only ?seed=N and ?debug=TEXT.`, true);
   } else {

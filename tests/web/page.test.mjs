@@ -128,6 +128,22 @@ test('the address: good and bad parameters', async () => {
   await page.close();
 });
 
+test('keys typed while the game loads are kept', async () => {
+  const t = loadTranscript('first-screens.txt');
+  const page = await newPage(session);
+  await page.goto(session.url(transcriptParams(t)), { waitUntil: 'domcontentloaded' });
+  const waitedAlready = await page.evaluate(() => {
+    const waiting = zolm.waiting;
+    zolm.type('gx');
+    return waiting;
+  });
+  assert.equal(waitedAlready, false, 'typed before the first screen');
+  await settle(page);
+  assert.equal(compareScreen(await readScreen(page), t.waits[2]), '');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
 test('the page opened from disk plays', async () => {
   const page = await newPage(session);
   await openGame(page, pathToFileURL(join(siteDir, 'index.html')).href + '?seed=3');
