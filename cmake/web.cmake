@@ -29,7 +29,7 @@ set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_SITE_DIR}
 # the wait is reached through the Backend's virtual calls. The C and C++ libraries never
 # call back into a wait (no std::function or callback of theirs leads to a screen), so
 # they are left out: a quarter less to download. Should one ever hold a screen that waits,
-# the browser tests stop with "unreachable" at that screen. The default Asyncify stack is
+# the browser tests fail at that screen (Asyncify cannot unwind it). The default stack is
 # too small for the game's deepest wait.
 set(ZOLM_ASYNCIFY_REMOVE "${CMAKE_BINARY_DIR}/asyncify-remove.txt")
 file(CONFIGURE OUTPUT "${ZOLM_ASYNCIFY_REMOVE}" CONTENT [=[
