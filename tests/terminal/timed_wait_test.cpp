@@ -19,11 +19,7 @@
 #include "app/record_backends.hpp"
 #include "app/record_file.hpp"
 #include "support/game_harness.hpp"
-
-// The test target links only the core: the terminal backend's two sources are
-// compiled here.
-#include "terminal/terminal.cpp"
-#include "terminal/terminal_signals.cpp"
+#include "terminal/terminal.hpp"
 
 namespace zolm::test {
 namespace {
