@@ -26,7 +26,7 @@ function findChromium() {
       if (dir && existsSync(join(dir, name))) return join(dir, name);
     }
   }
-  throw new Error('chromium not found: put it on PATH or set CHROMIUM');
+  throw new Error('chromium not found: install Debian\'s chromium, put it on PATH or set CHROMIUM');
 }
 
 // One browser and one server for a test file; close() ends both.
