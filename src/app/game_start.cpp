@@ -1,5 +1,6 @@
 #include "app/game_start.hpp"
 
+#include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -34,6 +35,13 @@ void note_screens_to_file(const Streams& streams, std::ostream& err) {
     if (!streams.out_is_terminal && streams.in_is_terminal)
         err << "zolm: standard output is not a terminal, so the screens go to it as escape "
                "sequences; the keys come from the keyboard\n";
+}
+
+std::uint64_t seed_from_clock() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000ULL +
+           static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,

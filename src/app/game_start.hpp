@@ -39,6 +39,9 @@ std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& er
 // come from the keyboard, one line on `err` says so.
 void note_screens_to_file(const Streams& streams, std::ostream& err);
 
+// The seed of a game without --seed: the real-time clock's nanoseconds.
+std::uint64_t seed_from_clock();
+
 // In this order: the replay file, or else the "debug" file at `debug_path`; then the
 // record file is created. On a failure writes its line (the "debug" file's on `out`,
 // a record file's on `err`) and returns the exit status.

@@ -10,17 +10,6 @@
 #include "app/game_start.hpp"
 #include "terminal/terminal.hpp"
 
-namespace {
-
-std::uint64_t clock_seed() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000ULL +
-           static_cast<std::uint64_t>(now.tv_nsec);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace zolm;
     const CommandLine command = parse_command_line(argc, argv);
@@ -37,7 +26,7 @@ int main(int argc, char** argv) {
     const Streams streams{::isatty(STDOUT_FILENO) == 1, ::isatty(STDIN_FILENO) == 1,
                           std::getenv("TERM")};
     if (const auto status = refuse_dumb_terminal(streams, std::cerr)) return *status;
-    auto prepared = prepare_game(command, "debug", clock_seed(), std::cout, std::cerr);
+    auto prepared = prepare_game(command, "debug", seed_from_clock(), std::cout, std::cerr);
     if (const int* status = std::get_if<int>(&prepared)) return *status;
     GameStart& start = std::get<GameStart>(prepared);
     note_screens_to_file(streams, std::cerr);

@@ -1,7 +1,6 @@
 // zolm in a web page. The page passes the options (--seed, --replay, --record), has put
 // the "debug" file in the current folder of the in-memory file system, and is told at the
 // end, once, how the game went: the exit status, how it ended and what there is to say.
-#include <ctime>
 #include <sstream>
 #include <string>
 
@@ -29,13 +28,6 @@ int report(int status, const char* how, const std::string& message) {
     return status;
 }
 
-std::uint64_t clock_seed() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000ULL +
-           static_cast<std::uint64_t>(now.tv_nsec);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -50,7 +42,7 @@ int main(int argc, char** argv) {
     }
 
     std::ostringstream out, err;
-    auto prepared = prepare_game(command, "debug", clock_seed(), out, err);
+    auto prepared = prepare_game(command, "debug", seed_from_clock(), out, err);
     if (const int* status = std::get_if<int>(&prepared))
         return report(*status, "not started", out.str() + err.str());
     GameStart& start = std::get<GameStart>(prepared);
