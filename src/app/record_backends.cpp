@@ -38,9 +38,7 @@ KeyEvent WatchingBackend::wait_key(const Screen& screen) {
 std::optional<KeyEvent> WatchingBackend::wait_key_for(const Screen& screen,
                                                       std::chrono::milliseconds timeout) {
     if (next_ == keys_.size()) return inner_.wait_key_for(screen, timeout);
-    // A century is forever, and keeps the moment from overflowing.
-    constexpr std::chrono::hours kForever{24 * 365 * 100};
-    return watch(screen, now_() + std::min<std::chrono::milliseconds>(timeout, kForever));
+    return watch(screen, now_() + std::min<std::chrono::milliseconds>(timeout, kLongestWait));
 }
 
 std::chrono::milliseconds WatchingBackend::left_until(Clock::time_point moment) const {

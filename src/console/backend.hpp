@@ -10,6 +10,9 @@
 
 namespace zolm {
 
+// A timed wait for longer than this (a century) waits this long: deadlines never overflow.
+inline constexpr std::chrono::hours kLongestWait{24 * 365 * 100};
+
 struct KeyEvent {
     enum class Type {
         Key,         // codes[0..count) are the codes of one key press

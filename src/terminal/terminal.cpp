@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -79,9 +78,8 @@ KeyEvent TerminalBackend::wait_key(const Screen& screen) {
 std::optional<KeyEvent> TerminalBackend::wait_key_for(const Screen& screen,
                                                       std::chrono::milliseconds timeout) {
     using std::chrono::milliseconds;
-    // A century is forever, and keeps the deadline from overflowing.
     const auto deadline =
-        Clock::now() + std::clamp(timeout, milliseconds::zero(), milliseconds(kForever));
+        Clock::now() + std::clamp(timeout, milliseconds::zero(), milliseconds(kLongestWait));
     bool polled = false;
     for (;;) {
         KeyEvent event;
@@ -99,8 +97,7 @@ std::optional<KeyEvent> TerminalBackend::wait_key_for(const Screen& screen,
 void TerminalBackend::show(const Screen& screen) { present(screen); }
 
 void TerminalBackend::discard_keys() {
-    queue_.clear();
-    decoder_.reset();
+    input_.clear();
     if (tty_) tcflush(kIn, TCIFLUSH);
 }
 
@@ -125,18 +122,22 @@ bool TerminalBackend::handle_signals(KeyEvent& ending) {
 // from a terminal, Ctrl-C and Ctrl-Z still act, and so does its hanging up. Piped
 // keys are held whole, and the end of the pipe comes after them.
 bool TerminalBackend::next_key(KeyEvent& key) {
-    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+    std::deque<KeyEvent>& keys = input_.keys();
+    for (auto it = keys.begin(); it != keys.end(); ++it) {
         if (too_small_ && (it->type == KeyEvent::Type::Key || !tty_)) continue;
-        const KeyEvent event = *it;
-        queue_.erase(it);
+        KeyEvent event = *it;
+        keys.erase(it);
         if (event.type == KeyEvent::Type::Suspend) {
-            suspend();
-            return false;
+            if (tty_) {
+                suspend();
+                return false;
+            }
+            event = KeyEvent::key(26);  // only keys from a terminal suspend
         }
         key = event;
         return true;
     }
-    if (!input_open_ && (queue_.empty() || tty_)) {
+    if (!input_open_ && (keys.empty() || tty_)) {
         key = KeyEvent::interrupt();  // the end of input is Ctrl-C
         return true;
     }
@@ -184,22 +185,12 @@ void TerminalBackend::present(const Screen& screen) {
 
 // Until input, a signal, the end of a held ESC's wait or `limit`.
 void TerminalBackend::wait_for_input(std::optional<std::chrono::milliseconds> limit) {
-    using std::chrono::milliseconds;
     pollfd fds[2] = {{signals_.wake_fd(), POLLIN, 0}, {kIn, POLLIN, 0}};
-    const nfds_t count = input_open_ && queue_.size() < kMaxQueued ? 2 : 1;
-    int timeout = limit ? static_cast<int>(std::min<milliseconds::rep>(limit->count(), INT_MAX))
-                        : -1;
-    bool escape_ends = false;  // whether the held bytes' wait runs out first
-    if (decoder_.pending()) {
-        const auto left = std::chrono::ceil<milliseconds>(escape_deadline_ - Clock::now());
-        const int escape = static_cast<int>(std::clamp(left, milliseconds::zero(),
-                                                       KeyDecoder::kEscapeWait).count());
-        escape_ends = timeout < 0 || escape <= timeout;
-        if (escape_ends) timeout = escape;
-    }
-    const int ready = poll(fds, count, timeout);
-    if (ready == 0 && escape_ends) {
-        for (const KeyEvent& input : decoder_.expire()) queue_.push_back(piped(input));
+    const nfds_t count = input_open_ && input_.keys().size() < kMaxQueued ? 2 : 1;
+    const KeyInput::Wait wait = input_.wait(limit, Clock::now());
+    const int ready = poll(fds, count, wait.timeout_ms);
+    if (ready == 0 && wait.completes_held) {
+        input_.expire();
     } else if (ready > 0 && count == 2 && fds[1].revents != 0) {
         read_input();
     }
@@ -209,21 +200,14 @@ void TerminalBackend::read_input() {
     char buffer[4096];
     const ssize_t got = read(kIn, buffer, sizeof buffer);
     if (got > 0) {
-        for (const KeyEvent& input : decoder_.feed({buffer, static_cast<std::size_t>(got)}))
-            queue_.push_back(piped(input));
-        if (decoder_.pending()) escape_deadline_ = Clock::now() + KeyDecoder::kEscapeWait;
+        input_.feed({buffer, static_cast<std::size_t>(got)}, Clock::now());
         return;
     }
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) return;
     // End of input or a hung-up terminal: the keys before it count, then it is
     // Ctrl-C (next_key).
     input_open_ = false;
-    for (const KeyEvent& input : decoder_.expire()) queue_.push_back(piped(input));
-}
-
-// Only keys from a terminal suspend: from a pipe, Ctrl-Z is the key 26.
-KeyEvent TerminalBackend::piped(const KeyEvent& input) const {
-    return input.type == KeyEvent::Type::Suspend && !tty_ ? KeyEvent::key(26) : input;
+    input_.expire();
 }
 
 // One write per flush, finished however the kernel splits it; a terminal that

@@ -5,14 +5,13 @@
 // Waiting never spins: poll() on stdin and on the signals' wake-up pipe.
 #include <chrono>
 #include <cstddef>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <termios.h>
 
-#include "ansi/key_decoder.hpp"
+#include "ansi/key_input.hpp"
 #include "ansi/renderer.hpp"
 #include "console/backend.hpp"
 #include "terminal/terminal_signals.hpp"
@@ -36,8 +35,6 @@ private:
     using Clock = std::chrono::steady_clock;
     // Keys read ahead and not yet asked for; beyond this many stdin waits.
     static constexpr std::size_t kMaxQueued = 4096;
-    // A timed wait longer than this waits as long as this.
-    static constexpr std::chrono::hours kForever{24 * 365 * 100};
 
     void enter_raw_mode();
     void leave_raw_mode();
@@ -48,14 +45,11 @@ private:
     void present(const Screen& screen);
     void wait_for_input(std::optional<std::chrono::milliseconds> limit = std::nullopt);
     void read_input();
-    KeyEvent piped(const KeyEvent& input) const;
     void write_out(std::string_view bytes);
 
     SignalWatch signals_;
-    KeyDecoder decoder_;
-    Clock::time_point escape_deadline_{};  // when the bytes the decoder holds are complete
+    KeyInput input_;
     Renderer renderer_;
-    std::deque<KeyEvent> queue_;
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
     bool modified_keys_ = false;  // the terminal is asked to report modified keys

@@ -1,7 +1,6 @@
 #include "web/web_backend.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include <emscripten.h>
@@ -46,7 +45,7 @@ std::optional<KeyEvent> WebBackend::wait_key_for(const Screen& screen,
                                                  std::chrono::milliseconds timeout) {
     using std::chrono::milliseconds;
     const auto deadline =
-        Clock::now() + std::clamp(timeout, milliseconds::zero(), milliseconds(kForever));
+        Clock::now() + std::clamp(timeout, milliseconds::zero(), milliseconds(kLongestWait));
     show(screen);
     bool waited = false;
     for (;;) {
@@ -65,38 +64,26 @@ void WebBackend::show(const Screen& screen) {
 }
 
 void WebBackend::discard_keys() {
-    queue_.clear();
-    decoder_.reset();
+    input_.clear();
     web_discard_input();
 }
 
 // A page cannot suspend the game: Ctrl-Z is the key of its byte, as from a pipe.
 bool WebBackend::next_key(KeyEvent& key) {
-    if (queue_.empty()) return false;
-    key = queue_.front();
-    queue_.pop_front();
+    std::deque<KeyEvent>& keys = input_.keys();
+    if (keys.empty()) return false;
+    key = keys.front();
+    keys.pop_front();
     if (key.type == KeyEvent::Type::Suspend) key = KeyEvent::key(26);
     return true;
 }
 
 // Until input, the end of a held ESC's wait or `limit`.
 void WebBackend::wait_for_input(std::optional<std::chrono::milliseconds> limit) {
-    using std::chrono::milliseconds;
     if (read_input()) return;  // typed while the game was busy
-    int timeout = limit ? static_cast<int>(std::min<milliseconds::rep>(limit->count(), INT_MAX))
-                        : -1;
-    bool escape_ends = false;  // whether the held bytes' wait runs out first
-    if (decoder_.pending()) {
-        const auto left = std::chrono::ceil<milliseconds>(escape_deadline_ - Clock::now());
-        const int escape = static_cast<int>(
-            std::clamp(left, milliseconds::zero(), KeyDecoder::kEscapeWait).count());
-        escape_ends = timeout < 0 || escape <= timeout;
-        if (escape_ends) timeout = escape;
-    }
-    web_wait_input(timeout, escape_ends ? 0 : 1);
-    if (!read_input() && escape_ends) {
-        for (const KeyEvent& input : decoder_.expire()) queue_.push_back(input);
-    }
+    const KeyInput::Wait wait = input_.wait(limit, Clock::now());
+    web_wait_input(wait.timeout_ms, wait.completes_held ? 0 : 1);
+    if (!read_input() && wait.completes_held) input_.expire();
 }
 
 // Whether the page had bytes.
@@ -105,9 +92,7 @@ bool WebBackend::read_input() {
     char buffer[4096];
     for (int got; (got = web_take_input(buffer, sizeof buffer)) > 0;) {
         got_any = true;
-        for (const KeyEvent& input : decoder_.feed({buffer, static_cast<std::size_t>(got)}))
-            queue_.push_back(input);
-        if (decoder_.pending()) escape_deadline_ = Clock::now() + KeyDecoder::kEscapeWait;
+        input_.feed({buffer, static_cast<std::size_t>(got)}, Clock::now());
     }
     return got_any;
 }

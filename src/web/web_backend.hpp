@@ -5,10 +5,9 @@
 // stack), so the page stays responsive while the game waits. The page's side of each
 // call is in web_glue.js.
 #include <chrono>
-#include <deque>
 #include <optional>
 
-#include "ansi/key_decoder.hpp"
+#include "ansi/key_input.hpp"
 #include "ansi/renderer.hpp"
 #include "console/backend.hpp"
 
@@ -24,17 +23,13 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    // A timed wait longer than this waits as long as this.
-    static constexpr std::chrono::hours kForever{24 * 365 * 100};
 
     bool next_key(KeyEvent& key);
     void wait_for_input(std::optional<std::chrono::milliseconds> limit);
     bool read_input();
 
-    KeyDecoder decoder_;
-    Clock::time_point escape_deadline_{};  // when the bytes the decoder holds are complete
+    KeyInput input_;
     Renderer renderer_;
-    std::deque<KeyEvent> queue_;
 };
 
 }  // namespace zolm
