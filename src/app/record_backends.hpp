@@ -21,6 +21,7 @@ public:
                                          std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
+    void menu_shown(const MenuWait& wait) override { inner_.menu_shown(wait); }
 
 private:
     Backend& inner_;
@@ -39,6 +40,10 @@ public:
                                          std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
+    // Only a wait that `inner` does itself shows it a menu.
+    void menu_shown(const MenuWait& wait) override {
+        if (next_ == keys_.size()) inner_.menu_shown(wait);
+    }
 
 private:
     Backend& inner_;
@@ -70,6 +75,10 @@ public:
                                          std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
+    // While the record lasts, the keys typed are controls: the menu is not theirs.
+    void menu_shown(const MenuWait& wait) override {
+        if (next_ == keys_.size()) inner_.menu_shown(wait);
+    }
 
 private:
     std::optional<KeyEvent> watch(const Screen& screen, std::optional<Clock::time_point> give_up);

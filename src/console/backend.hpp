@@ -32,6 +32,15 @@ struct KeyEvent {
     static KeyEvent terminated(int sig) { return {Type::Terminated, {}, 0, sig}; }
 };
 
+struct Menu;  // console/menu.hpp
+
+// A menu waiting for its selector's key: its entries, their rows and columns, and
+// the entry under the marker (0 when the marker stands off the entries).
+struct MenuWait {
+    const Menu& menu;
+    std::uint8_t marked;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -47,6 +56,11 @@ public:
     virtual void show(const Screen& screen) = 0;
     // Forgets keys typed ahead (Ctrl-C discards them).
     virtual void discard_keys() {}
+    // Called right before the wait_key of a screen on which a menu waits for its
+    // selector, and valid for that one wait: a wait without it shows no menu. A backend
+    // that only draws the screen ignores it; one that offers the entries in another
+    // way (a tap on an entry, a line for a screen reader) takes them from here.
+    virtual void menu_shown([[maybe_unused]] const MenuWait& wait) {}
 };
 
 }  // namespace zolm

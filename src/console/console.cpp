@@ -69,7 +69,12 @@ void Console::show() {
     if (backend_ != nullptr) backend_->show(screen_);
 }
 
-std::uint8_t Console::read_key() {
+std::uint8_t Console::read_key() { return next_key(nullptr); }
+
+std::uint8_t Console::read_key(const MenuWait& menu) { return next_key(&menu); }
+
+// The second code of an extended key comes without a wait.
+std::uint8_t Console::next_key(const MenuWait* menu) {
     if (pending_scan_) {
         std::uint8_t scan = *pending_scan_;
         pending_scan_.reset();
@@ -77,6 +82,7 @@ std::uint8_t Console::read_key() {
     }
     if (backend_ == nullptr) throw ProgramEnd{255};
     for (;;) {
+        if (menu != nullptr) backend_->menu_shown(*menu);
         const KeyEvent event = backend_->wait_key(screen_);
         switch (event.type) {
             case KeyEvent::Type::Key:

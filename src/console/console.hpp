@@ -32,6 +32,8 @@ public:
     void write_real(double value, int width, int decimals);
     void end_line();
     std::uint8_t read_key();
+    // The selector's read_key: the backend is told of the menu before it waits.
+    std::uint8_t read_key(const MenuWait& menu);
     void show();  // pushes the model to the backend without waiting
 
     const Screen& screen() const { return screen_; }
@@ -39,6 +41,7 @@ public:
 
 private:
     void scroll_up();
+    std::uint8_t next_key(const MenuWait* menu);
 
     Screen screen_{};
     std::uint8_t color_ = kDefaultColor;

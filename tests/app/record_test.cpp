@@ -311,6 +311,27 @@ TEST(Replaying, AnInterruptedGameGoesOnFromTheKeyboardAndIsRecordedWhole) {
     EXPECT_EQ(all.record.keys.size(), game.keys.size());
 }
 
+TEST(Replaying, OnlyTheKeyboardsWaitsAreToldOfTheMenu) {
+    // Seed 7: the replay picks a colour, passes the introduction, moves the marker and
+    // cancels the main menu; the keyboard declines to quit, then quits. Recording
+    // passes the menu on too.
+    const TempDir dir;
+    GameStart start;
+    start.seed = 7;
+    start.replay_keys = keys("c 2w");
+    start.record = std::make_unique<RecordWriter>(dir.file("r.rec"), 7, 0);
+    ScriptedBackend terminal(keys("nwy  "));
+    EXPECT_EQ(play_prepared(terminal, start).status, 0);
+    const auto& menus = terminal.menus();
+    ASSERT_EQ(menus.size(), 5u);
+    EXPECT_FALSE(menus[0].has_value()) << "the question after the replayed menu";
+    ASSERT_TRUE(menus[1].has_value()) << "the main menu, from the keyboard";
+    EXPECT_EQ(menus[1]->marked, 1);
+    EXPECT_EQ(menus[1]->entries.front(), "Program");
+    for (std::size_t i = 2; i < menus.size(); ++i)
+        EXPECT_FALSE(menus[i].has_value()) << "the question, the summary, the credits: " << i;
+}
+
 TEST(GameStart, RecordFileErrorsStopBeforeAnythingIsDrawn) {
     const TempDir dir;
     write_text_file(dir.file("debug"), "0\n");
