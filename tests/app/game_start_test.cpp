@@ -84,6 +84,9 @@ TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
         {[] { fs::create_directory("debug"); }, 21, "Runtime error 021 at 0001:0020.\n",
          "zolm: cannot read the \"debug\" file in the current folder (" + here +
              "): Is a directory\n"},
+        {[] { fs::create_symlink("debug", "debug"); }, 40, "Runtime error 040 at 0001:0010.\n",
+         "zolm: cannot read the \"debug\" file in the current folder (" + here +
+             "): Too many levels of symbolic links\n"},
     };
     for (const Case& c : cases) {
         fs::remove_all("debug");
