@@ -11,12 +11,13 @@ declare -A allowed=(
   [ansi]="console"
   [terminal]="ansi console"
   [web]="ansi console"
+  [lines]="console"
   [game]="console"
   [work]="game console"
   [internet]="game console"
   [endings]="game console"
   [days]="work internet endings game console"
-  [app]="days work internet endings game terminal web ansi console"
+  [app]="days work internet endings game terminal web lines ansi console"
 )
 
 status=0
