@@ -86,7 +86,7 @@ const std::vector<Row> kRows = {
      "97 65 1 0,255 97 0,255 0,255 0,255", false},
     {"edges_reported_ctrl_ranges",
      "\x1b[64;5u\x1b[95;5u\x1b[97;5u\x1b[122;5u\x1b[51;5u\x1b[55;5u\x1b[56;5u\x1b[63;5u",
-     "0,3 31 1 SUSP 27 31 127 127", false},
+     "0,3 31 1 26 27 31 127 127", false},
     // The parameter bytes kept: 16 are read, a 17th makes the sequence no key.
     {"edges_parameter_length", "\x1b[0000000000000065u\x1b[00000000000000065u",
      "65 0,255", false},
