@@ -81,26 +81,17 @@ std::uint8_t Console::next_key(const MenuWait* menu) {
         return scan;
     }
     if (backend_ == nullptr) throw ProgramEnd{255};
-    for (;;) {
-        if (menu != nullptr) backend_->menu_shown(*menu);
-        const KeyEvent event = backend_->wait_key(screen_);
-        switch (event.type) {
-            case KeyEvent::Type::Key:
-                if (event.count >= 2) pending_scan_ = event.codes[1];
-                return event.codes[0];
-            case KeyEvent::Type::Interrupt:
-                backend_->discard_keys();
-                write_text("^C");
-                end_line();
-                show();
-                throw ProgramEnd{255};
-            case KeyEvent::Type::Terminated:
-                show();
-                throw ProgramEnd{128 + event.signal, event.signal};
-            case KeyEvent::Type::Suspend:  // the backend has acted on it
-                break;
-        }
+    if (menu != nullptr) backend_->menu_shown(*menu);
+    const KeyEvent event = backend_->wait_key(screen_);
+    if (event.type == KeyEvent::Type::Interrupt) {
+        backend_->discard_keys();
+        write_text("^C");
+        end_line();
+        show();
+        throw ProgramEnd{255};
     }
+    if (event.count >= 2) pending_scan_ = event.codes[1];
+    return event.codes[0];
 }
 
 }  // namespace zolm

@@ -11,13 +11,6 @@
 
 namespace zolm {
 
-// Thrown to end the program; caught only in main and in the test harness, so
-// that destructors restore the terminal on the way out.
-struct ProgramEnd {
-    int status = 0;
-    int signal = 0;  // non-zero: re-raise this signal once the terminal is restored
-};
-
 class Console {
 public:
     void attach(Backend* backend) { backend_ = backend; }

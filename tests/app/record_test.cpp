@@ -45,7 +45,7 @@ void write_text_file(const std::string& path, const std::string& text) {
 }
 
 // Every picture the game hands over, shown or waited on, in order; keys from a script.
-class ScreenLog : public Backend {
+class ScreenLog : public TimedBackend {
 public:
     explicit ScreenLog(std::vector<KeyEvent> keys) : keys_(std::move(keys)) {}
     KeyEvent wait_key(const Screen& screen) override {
@@ -282,7 +282,7 @@ TEST(Recording, KeysAreWrittenAsTheyComeAndCtrlCKeepsThem) {
                                          KeyEvent::extended(80), KeyEvent::key('x')};
 
     // At each wait the file already holds every key typed before it.
-    class Checking : public Backend {
+    class Checking : public TimedBackend {
     public:
         Checking(const std::string& path, const std::vector<KeyEvent>& keys)
             : path_(path), keys_(keys) {}

@@ -22,7 +22,7 @@ struct ShownMenu {
     int marked = 0;
 };
 
-class ScriptedBackend : public Backend {
+class ScriptedBackend : public TimedBackend {
 public:
     explicit ScriptedBackend(std::vector<KeyEvent> keys) : keys_(std::move(keys)) {}
     KeyEvent wait_key(const Screen& screen) override;
