@@ -44,6 +44,10 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             result.action = CommandLine::Action::Version;
             return result;
         }
+        if (arg == "--lines") {
+            result.lines = true;
+            continue;
+        }
         // Options with a value, as "--name VALUE" or "--name=VALUE".
         const std::string_view name = arg.substr(0, arg.find('='));
         if (name != "--seed" && name != "--record" && name != "--replay" && name != "--watch")
@@ -104,6 +108,11 @@ std::string help_text() {
            "  --watch FILE   show the game recorded in FILE at 4 keys a second, then go\n"
            "                 on from the keyboard; meanwhile space pauses and resumes,\n"
            "                 Enter skips to the end and other keys are not played\n"
+           "  --lines        the line mode, for a screen reader or a braille display:\n"
+           "                 after each key the rows of the screen that changed, as\n"
+           "                 plain lines (no colour, no cursor moves), then the entry\n"
+           "                 under a menu's marker as \"> Entry\" and an empty line;\n"
+           "                 Ctrl+L says the whole screen again\n"
            "  --help         display this help and exit\n"
            "  --version      output version information and exit\n"
            "\n"
@@ -120,8 +129,9 @@ std::string help_text() {
            "Ctrl+J) confirms, w cancels; w in the main menu offers to quit (y/n).\n"
            "Ctrl-C ends at once; Ctrl-Z suspends.\n"
            "\n"
-           "A terminal with TERM=dumb is refused. When standard output is not a terminal,\n"
-           "the screens go to it as escape sequences.\n"
+           "A terminal with TERM=dumb is refused, unless with --lines. When standard\n"
+           "output is not a terminal, the screens go to it as escape sequences, or as\n"
+           "lines with --lines.\n"
            "\n"
            "Exit status:\n"
            "  0    the game ended: victory, defeat or quitting\n"

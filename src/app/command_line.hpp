@@ -13,6 +13,7 @@ struct CommandLine {
     std::optional<std::string> record_path;  // --record FILE: write the keys typed to FILE
     std::optional<std::string> replay_path;  // --replay FILE: play FILE's game again
     std::optional<std::string> watch_path;   // --watch FILE: the same, at a pace to follow
+    bool lines = false;  // --lines: the screens as plain lines, for a screen reader
     std::string error;  // for UsageError: what was wrong
 };
 

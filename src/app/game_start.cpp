@@ -23,16 +23,16 @@ std::string current_folder() {
 }  // namespace
 
 std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& err) {
-    if (!streams.out_is_terminal || streams.term == nullptr ||
+    if (streams.lines || !streams.out_is_terminal || streams.term == nullptr ||
         std::string_view(streams.term) != "dumb")
         return std::nullopt;
     err << "zolm: a dumb terminal (TERM=dumb) cannot show the game's screen; play it in "
-           "another terminal\n";
+           "another terminal, or as plain lines with --lines\n";
     return kUsageStatus;
 }
 
 void note_screens_to_file(const Streams& streams, std::ostream& err) {
-    if (!streams.out_is_terminal && streams.in_is_terminal)
+    if (!streams.lines && !streams.out_is_terminal && streams.in_is_terminal)
         err << "zolm: standard output is not a terminal, so the screens go to it as escape "
                "sequences; the keys come from the keyboard\n";
 }

@@ -23,20 +23,24 @@ struct GameStart {
     std::unique_ptr<RecordWriter> record;  // receives every key, when recording
 };
 
-// Standard output and input as the program found them, and $TERM (null when unset).
+// Standard output and input as the program found them, $TERM (null when unset), and
+// whether the screens go out as plain lines (--lines).
 struct Streams {
     bool out_is_terminal = false;
     bool in_is_terminal = false;
     const char* term = nullptr;
+    bool lines = false;
 };
 
 // First of all, before any file is read: a terminal that says it is dumb cannot show
 // the screen, so it is refused with a line on `err` and status 64. Output that is not a
-// terminal is never refused, whatever TERM says.
+// terminal is never refused, whatever TERM says, nor the line mode, which any terminal
+// can show.
 std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& err);
 
 // Last, just before the game: when the screens go to a file or a pipe while the keys
-// come from the keyboard, one line on `err` says so.
+// come from the keyboard, one line on `err` says so (not for lines: they read the same
+// anywhere).
 void note_screens_to_file(const Streams& streams, std::ostream& err);
 
 // The seed of a game without --seed: the real-time clock's nanoseconds.

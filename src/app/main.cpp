@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     }
 
     const Streams streams{::isatty(STDOUT_FILENO) == 1, ::isatty(STDIN_FILENO) == 1,
-                          std::getenv("TERM")};
+                          std::getenv("TERM"), command.lines};
     if (const auto status = refuse_dumb_terminal(streams, std::cerr)) return *status;
     auto prepared = prepare_game(command, "debug", seed_from_clock(), std::cout, std::cerr);
     if (const int* status = std::get_if<int>(&prepared)) return *status;
@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
 
     ProgramEnd end;
     {
-        TerminalBackend terminal;
+        TerminalBackend terminal(command.lines ? TerminalBackend::Output::Lines
+                                               : TerminalBackend::Output::Screen);
         end = play_prepared(terminal, start);
     }  // the terminal is restored here
     if (start.record && !start.record->error().empty())

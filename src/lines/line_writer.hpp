@@ -3,6 +3,7 @@
 // nothing is drawn in place. Each frame says what changed since the last one, as plain
 // lines: the changed rows top to bottom, then a waiting menu's marked entry as
 // "> Entry", then an empty line that ends the frame. Pure: the caller writes the text.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,10 @@
 #include "lines/screen_change.hpp"
 
 namespace zolm {
+
+// Ctrl+L, the usual "redraw": the line mode's own key, which says the whole screen
+// again. No screen of the game needs it, and it is never given to the game.
+inline constexpr std::uint8_t kWholeScreenKey = 12;
 
 // One frame's lines: "" when there is nothing to say.
 std::string format_lines(const ScreenChange& change);

@@ -93,8 +93,8 @@ ScreenChange screen_change(const Screen& before, const Screen& now, const MenuVi
         if (was == is) continue;
         any = true;
         RowDiff diff = diff_row(was, is, menu != nullptr ? menu->marker_column : 0);
-        const bool entry_row =
-            menu != nullptr && std::find(menu->rows.begin(), menu->rows.end(), row) != menu->rows.end();
+        const bool entry_row = menu != nullptr && std::find(menu->rows.begin(), menu->rows.end(),
+                                                            row) != menu->rows.end();
         marker_only = marker_only && entry_row && diff.marker_column_only;
         figures_only = figures_only && diff.all_in_words &&
                        std::all_of(diff.words.begin(), diff.words.end(), has_digit);

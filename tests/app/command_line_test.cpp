@@ -66,6 +66,19 @@ TEST(CommandLine, Table) {
     }
 }
 
+TEST(CommandLine, LinesGoWithEveryWayToPlay) {
+    EXPECT_FALSE(parse({}).lines);
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--lines"}, {"--seed", "7", "--lines"},
+          {"--lines", "--replay", "a.rec", "--record", "b.rec"}, {"--watch=a.rec", "--lines"},
+          {"--lines", "--lines"}}) {
+        const CommandLine c = parse(args);
+        EXPECT_EQ(c.action, Action::Play) << c.error;
+        EXPECT_TRUE(c.lines);
+    }
+    EXPECT_EQ(parse({"--lines=1"}).error, "unknown argument '--lines=1'");
+}
+
 TEST(CommandLine, UsageErrorNamesTheArgument) {
     EXPECT_NE(parse({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
     EXPECT_NE(parse({"--seed", "7x"}).error.find("7x"), std::string::npos);

@@ -22,6 +22,7 @@ TEST(Streams, ADumbTerminalIsRefusedAndScreensToAFileAreNoted) {
         bool out_terminal, in_terminal;
         const char* term;
         bool refused, noted;
+        bool lines = false;  // --lines: plain text, which any terminal shows
     };
     const Case cases[] = {
         {true, true, "dumb", true, false},
@@ -34,19 +35,24 @@ TEST(Streams, ADumbTerminalIsRefusedAndScreensToAFileAreNoted) {
         {false, true, "xterm", false, true},
         {false, false, "dumb", false, false},  // piped in and out: a script, not a person
         {false, false, nullptr, false, false},
+        {true, true, "dumb", false, false, true},
+        {true, false, "dumb", false, false, true},
+        {false, true, "dumb", false, false, true},
+        {false, true, "xterm", false, false, true},
     };
     for (const Case& c : cases) {
-        const Streams streams{c.out_terminal, c.in_terminal, c.term};
+        const Streams streams{c.out_terminal, c.in_terminal, c.term, c.lines};
         const std::string shown = std::string(c.out_terminal ? "out tty" : "out file") +
                                   (c.in_terminal ? ", in tty" : ", in pipe") + ", TERM=" +
-                                  (c.term ? c.term : "(unset)");
+                                  (c.term ? c.term : "(unset)") + (c.lines ? ", lines" : "");
         std::ostringstream err;
         const std::optional<int> refused = refuse_dumb_terminal(streams, err);
         EXPECT_EQ(refused.has_value(), c.refused) << shown;
         if (c.refused) {
             EXPECT_EQ(*refused, 64) << shown;
             EXPECT_EQ(err.str(), "zolm: a dumb terminal (TERM=dumb) cannot show the game's "
-                                 "screen; play it in another terminal\n")
+                                 "screen; play it in another terminal, or as plain lines "
+                                 "with --lines\n")
                 << shown;
         } else {
             EXPECT_EQ(err.str(), "") << shown;

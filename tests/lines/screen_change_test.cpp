@@ -120,7 +120,8 @@ TEST(ScreenChange, AColourAloneIsNoChange) {
 
 TEST(ScreenChange, TheMenuAndItsMarker) {
     const std::vector<Write> entries = {
-        {3, 5, "Program"}, {3, 7, "Internet"}, {3, 9, "Think of new features"}, {3, 11, "Test ZOLM"},
+        {3, 5, "Program"},   {3, 7, "Internet"},
+        {3, 9, "Think of new features"}, {3, 11, "Test ZOLM"},
         {46, 5, "Fan loyalty: 25.00"}};
     auto with = [&](std::vector<Write> more) {
         std::vector<Write> all = entries;
@@ -154,7 +155,9 @@ TEST(ScreenChange, TheMenuAndItsMarker) {
          with({{1, 5, ">"}}),
          with({{1, 7, ">"}, {1, 20, "Nothing new."}}),
          2,
-         {{5, "  Program" + panel, {}}, {7, "> Internet", {">"}}, {20, "Nothing new.", {"Nothing", "new."}}},
+         {{5, "  Program" + panel, {}},
+          {7, "> Internet", {">"}},
+          {20, "Nothing new.", {"Nothing", "new."}}},
          false},
         {"the marker column off the entries",
          with({{1, 5, ">"}}),
@@ -197,7 +200,8 @@ TEST(ScreenChange, TheMenuAsTheSelectorShowsIt) {
 }
 
 TEST(ScreenChange, TheWholeScreenIsEveryRowThatIsNotBlank) {
-    const Screen screen = screen_of({{1, 1, "top"}, {1, 5, ">"}, {3, 5, "Program"}, {10, 25, "end"}});
+    const Screen screen =
+        screen_of({{1, 1, "top"}, {1, 5, ">"}, {3, 5, "Program"}, {10, 25, "end"}});
     const MenuView menu = main_menu(1);
     const ScreenChange change = whole_screen(screen, &menu);
     EXPECT_EQ(said(change), (std::vector<Said>{{1, "top", {"top"}},
