@@ -51,7 +51,8 @@ private:
     Renderer renderer_;
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
-    bool modified_keys_ = false;  // the terminal is asked to report modified keys
+    bool modified_keys_ = false;  // the terminal is to be asked to report modified keys
+    bool keys_asked_ = false;     // and is asked now
     std::string crash_bytes_;     // what a crash writes to stdout
     bool input_open_ = true;
     bool output_open_ = true;
