@@ -56,12 +56,19 @@ void TerminalBackend::enter_raw_mode() {
         raw.c_cc[VTIME] = 0;
         tcsetattr(kIn, TCSANOW, &raw);
     }
-    if (modified_keys_) write_out(kModifiedKeysOn);
+    // Asked for once: a SIGCONT finds them asked still (after a stop from outside, and
+    // after our own, whose SIGCONT comes once we have asked again), and every push
+    // more would stay on the terminal's stack after the game.
+    if (modified_keys_ && !keys_asked_) {
+        write_out(kModifiedKeysOn);
+        keys_asked_ = true;
+    }
     arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, crash_bytes_);
 }
 
 void TerminalBackend::leave_raw_mode() {
-    if (modified_keys_) write_out(kModifiedKeysOff);
+    if (keys_asked_) write_out(kModifiedKeysOff);
+    keys_asked_ = false;
     if (tty_) tcsetattr(kIn, TCSANOW, &saved_);
     disarm_crash_restore();
 }

@@ -58,7 +58,8 @@ private:
     std::optional<LineWriter> lines_;  // the line mode's, instead of the renderer
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
-    bool modified_keys_ = false;  // the terminal is asked to report modified keys
+    bool modified_keys_ = false;  // the terminal is to be asked to report modified keys
+    bool keys_asked_ = false;     // and is asked now
     std::string crash_bytes_;     // what a crash writes to stdout
     bool input_open_ = true;
     bool output_open_ = true;

@@ -12,6 +12,7 @@
 #include "app/record_backends.hpp"
 #include "app/record_file.hpp"
 #include "days/game_flow.hpp"
+#include "game/game_state.hpp"
 #include "support/game_harness.hpp"
 #include "support/transcript.hpp"
 
@@ -331,6 +332,25 @@ TEST(Replaying, ARecordedGameComesBackScreenForScreen) {
             << "screen " << i << ", replayed:\n"
             << screen_text(again.screens[i]) << "recorded:\n"
             << screen_text(original.screens[i]);
+}
+
+// The reference defeat, a record: the first morning's code uploaded at once sinks the
+// rating to 0%, ZOLM dies, and the game ends by itself after the summary and credits.
+TEST(Replaying, TheShortDefeatIsLost) {
+    const TempDir dir;
+    CommandLine replay;
+    replay.replay_path = std::string(ZOLM_TEST_DATA) + "/defeat.rec";
+    const RecordRead read = read_record_file(*replay.replay_path);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.warning, "");
+    const Outcome lost = run(replay, dir.file("debug"), {});
+    EXPECT_EQ(lost.end.status, 0) << "the keys of the record end the game";
+    EXPECT_LE(game.rating, 0.0);
+    const auto died = std::find_if(lost.screens.begin(), lost.screens.end(), [](const Screen& s) {
+        return row_text(s, 1) == "Sorry... ZOLM died.";
+    });
+    ASSERT_NE(died, lost.screens.end());
+    EXPECT_LT(lost.screens.end() - died, 6) << "ZOLM died, and then more was played";
 }
 
 TEST(Replaying, AnInterruptedGameGoesOnFromTheKeyboardAndIsRecordedWhole) {
