@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "console/screen.hpp"
 
@@ -47,6 +48,9 @@ public:
     virtual void show(const Screen& screen) = 0;
     // Forgets keys typed ahead (Ctrl-C discards them).
     virtual void discard_keys() {}
+    // Says what is shown, where the terminal shows a title (never on the game's
+    // screen); "" gives the terminal its own title back. Others ignore it.
+    virtual void set_title([[maybe_unused]] std::string_view title) {}
 };
 
 }  // namespace zolm
