@@ -1,9 +1,10 @@
 #include "app/history_text.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "console/format_real.hpp"
@@ -52,9 +53,15 @@ std::string ending_line(const GameHistory& history) {
 // The shortest text that reads back as the same double; null for what JSON cannot hold.
 std::string json_number(double value) {
     if (!std::isfinite(value)) return "null";
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc{} ? std::string(buffer, end) : "null";
+    char buffer[64];
+    if (std::fabs(value) < 1e15) {  // as a person writes it: 30, 0.01, 24.24
+        for (int decimals = 0; decimals <= 17; ++decimals) {
+            std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+            if (std::strtod(buffer, nullptr) == value) return buffer;
+        }
+    }
+    std::snprintf(buffer, sizeof buffer, "%.17g", value);  // always reads back
+    return buffer;
 }
 
 std::string json_figures(const DayFigures& f) {

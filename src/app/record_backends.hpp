@@ -3,8 +3,8 @@
 // routine knows a game is being recorded or replayed.
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "app/record_file.hpp"
@@ -21,68 +21,34 @@ public:
                                          std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
+    void set_title(std::string_view title) override { inner_.set_title(title); }
 
 private:
     Backend& inner_;
     RecordWriter& writer_;
 };
 
-// Yields the recorded keys first, each after showing its screen on `inner`, then
-// forwards to `inner`: the game goes on from the keyboard. A recorded key comes at
-// once, even from a timed wait.
+// Yields the recorded keys first, then forwards to `inner`: the game goes on from
+// the keyboard. A recorded key comes at once, even from a timed wait. With
+// `show_each`, each recorded key's screen is shown on `inner` before it (a replay,
+// screen for screen); without, nothing is until the keyboard's turn (the game
+// taken up where a viewer has shown it).
 class ReplayingBackend : public Backend {
 public:
-    ReplayingBackend(Backend& inner, std::vector<KeyEvent> keys)
-        : inner_(inner), keys_(std::move(keys)) {}
+    ReplayingBackend(Backend& inner, std::vector<KeyEvent> keys, bool show_each = true)
+        : inner_(inner), keys_(std::move(keys)), show_each_(show_each) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
+    void set_title(std::string_view title) override { inner_.set_title(title); }
 
 private:
     Backend& inner_;
     std::vector<KeyEvent> keys_;
+    bool show_each_;
     std::size_t next_ = 0;
-};
-
-// Yields the recorded keys at a pace a person can follow, one per `step`, each once
-// its screen has been shown that long, then forwards to `inner` as ReplayingBackend
-// does. Keys typed meanwhile are controls, never game keys: space pauses and resumes,
-// Enter (CR, or LF from a pipe) skips to the end of the record, whose rest then comes
-// at once; any other is ignored. Ctrl-C, the end of input and signals end the game as
-// they always do.
-class WatchingBackend : public Backend {
-public:
-    using Clock = std::chrono::steady_clock;
-    using Now = Clock::time_point (*)();
-    static constexpr std::chrono::milliseconds kStep{250};  // 4 keys a second
-    static constexpr std::uint8_t kPauseKey = ' ';
-    static constexpr std::uint8_t kSkipKey = 13;
-    static constexpr std::uint8_t kSkipKeyFromPipe = 10;
-
-    WatchingBackend(Backend& inner, std::vector<KeyEvent> keys, Now now = Clock::now,
-                    std::chrono::milliseconds step = kStep)
-        : inner_(inner), keys_(std::move(keys)), now_(now), step_(step) {}
-    KeyEvent wait_key(const Screen& screen) override;
-    // While the record lasts, nullopt when `timeout` ends before the recorded key is due.
-    std::optional<KeyEvent> wait_key_for(const Screen& screen,
-                                         std::chrono::milliseconds timeout) override;
-    void show(const Screen& screen) override { inner_.show(screen); }
-    void discard_keys() override { inner_.discard_keys(); }
-
-private:
-    std::optional<KeyEvent> watch(const Screen& screen, std::optional<Clock::time_point> give_up);
-    std::chrono::milliseconds left_until(Clock::time_point moment) const;
-
-    Backend& inner_;
-    std::vector<KeyEvent> keys_;
-    std::size_t next_ = 0;
-    Now now_;
-    std::chrono::milliseconds step_;
-    std::optional<Clock::time_point> due_;  // when the next recorded key comes, unless paused
-    bool paused_ = false;
-    bool skipping_ = false;
 };
 
 }  // namespace zolm

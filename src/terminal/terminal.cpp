@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ansi/keyboard_modes.hpp"
+#include "ansi/terminal_title.hpp"
 
 namespace zolm {
 
@@ -25,16 +26,45 @@ constexpr std::string_view kCrashBytes = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 
 TerminalBackend::TerminalBackend() {
     tty_ = tcgetattr(kIn, &saved_) == 0;
+    titles_ = isatty(kOut) == 1;
     // Only the terminal that shows the picture can be asked how to send its keys.
-    modified_keys_ = tty_ && isatty(kOut) == 1;
-    crash_bytes_ = modified_keys_ ? std::string(kModifiedKeysOff) : std::string();
-    crash_bytes_ += kCrashBytes;
+    modified_keys_ = tty_ && titles_;
     enter_raw_mode();
 }
 
 TerminalBackend::~TerminalBackend() {
     if (drawn_) write_out(renderer_.leave());
     leave_raw_mode();
+}
+
+void TerminalBackend::set_title(std::string_view title) {
+    if (!titles_ || title == title_) return;
+    title_ = title;
+    if (title_.empty()) give_title_back();
+    else put_title();
+}
+
+void TerminalBackend::put_title() {
+    if (!title_pushed_) {
+        write_out(kTitlePush);
+        title_pushed_ = true;
+        arm_crash();
+    }
+    write_out(title_bytes(title_));
+}
+
+void TerminalBackend::give_title_back() {
+    if (!title_pushed_) return;
+    write_out(kTitlePop);
+    title_pushed_ = false;
+    arm_crash();
+}
+
+void TerminalBackend::arm_crash() {
+    std::string bytes = modified_keys_ ? std::string(kModifiedKeysOff) : std::string();
+    if (title_pushed_) bytes += kTitlePop;
+    bytes += kCrashBytes;
+    arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, bytes);
 }
 
 // Every key as it is typed, unechoed: Enter stays CR, Ctrl+J LF, Ctrl-C and
@@ -53,10 +83,12 @@ void TerminalBackend::enter_raw_mode() {
         tcsetattr(kIn, TCSANOW, &raw);
     }
     if (modified_keys_) write_out(kModifiedKeysOn);
-    arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, crash_bytes_);
+    if (!title_.empty()) put_title();
+    arm_crash();
 }
 
 void TerminalBackend::leave_raw_mode() {
+    give_title_back();
     if (modified_keys_) write_out(kModifiedKeysOff);
     if (tty_) tcsetattr(kIn, TCSANOW, &saved_);
     disarm_crash_restore();

@@ -30,6 +30,9 @@ public:
                                          std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override;
     void discard_keys() override;
+    // Only on a terminal that shows the picture; the terminal's own title is saved on
+    // its title stack first, and given back on every way out and while suspended.
+    void set_title(std::string_view title) override;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -46,6 +49,9 @@ private:
     void wait_for_input(std::optional<std::chrono::milliseconds> limit = std::nullopt);
     void read_input();
     void write_out(std::string_view bytes);
+    void put_title();
+    void give_title_back();
+    void arm_crash();
 
     SignalWatch signals_;
     KeyInput input_;
@@ -53,7 +59,9 @@ private:
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
     bool modified_keys_ = false;  // the terminal is asked to report modified keys
-    std::string crash_bytes_;     // what a crash writes to stdout
+    bool titles_ = false;         // stdout is a terminal: it may be given a title
+    std::string title_;           // ours, while there is one
+    bool title_pushed_ = false;   // the terminal's own is on its stack
     bool input_open_ = true;
     bool output_open_ = true;
     bool size_known_ = false;  // false after a resize: ask the terminal again
