@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/record_backends.hpp"
 #include "app/record_file.hpp"
 #include "console/backend.hpp"
 #include "console/console.hpp"
@@ -45,15 +46,12 @@ struct GameHistory {
 // Forwards everything to `inner`. At each wait it looks at the game: a date it has
 // not seen is a morning, a new version an upload. A wait is where the game stands
 // still, so what it sees there is what the screen shows.
-class DayLog : public Backend {
+class DayLog : public ForwardingBackend {
 public:
-    explicit DayLog(Backend& inner) : inner_(inner) {}
+    explicit DayLog(Backend& inner) : ForwardingBackend(inner) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
-    void show(const Screen& screen) override { inner_.show(screen); }
-    void discard_keys() override { inner_.discard_keys(); }
-    void set_title(std::string_view title) override { inner_.set_title(title); }
 
     // The days so far; `ended` once the game has ended (play_game returned that).
     GameHistory history(std::optional<ProgramEnd> ended = std::nullopt) const;
@@ -62,7 +60,6 @@ private:
     void look();
     void count(const KeyEvent& key);
 
-    Backend& inner_;
     GameHistory history_;
     std::optional<std::array<std::uint16_t, 3>> date_;
     double version_ = 0;

@@ -12,19 +12,34 @@
 
 namespace zolm {
 
-// Forwards everything to `inner` and writes each key press it yields to `writer`.
-class RecordingBackend : public Backend {
+// Forwards everything to `inner`: the base of the backends that watch a game from
+// outside, each overriding only what it watches.
+class ForwardingBackend : public Backend {
 public:
-    RecordingBackend(Backend& inner, RecordWriter& writer) : inner_(inner), writer_(writer) {}
-    KeyEvent wait_key(const Screen& screen) override;
+    explicit ForwardingBackend(Backend& inner) : inner_(inner) {}
+    KeyEvent wait_key(const Screen& screen) override { return inner_.wait_key(screen); }
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
-                                         std::chrono::milliseconds timeout) override;
+                                         std::chrono::milliseconds timeout) override {
+        return inner_.wait_key_for(screen, timeout);
+    }
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
     void set_title(std::string_view title) override { inner_.set_title(title); }
 
-private:
+protected:
     Backend& inner_;
+};
+
+// Writes each key press it yields to `writer`.
+class RecordingBackend : public ForwardingBackend {
+public:
+    RecordingBackend(Backend& inner, RecordWriter& writer)
+        : ForwardingBackend(inner), writer_(writer) {}
+    KeyEvent wait_key(const Screen& screen) override;
+    std::optional<KeyEvent> wait_key_for(const Screen& screen,
+                                         std::chrono::milliseconds timeout) override;
+
+private:
     RecordWriter& writer_;
 };
 
@@ -33,19 +48,15 @@ private:
 // `show_each`, each recorded key's screen is shown on `inner` before it (a replay,
 // screen for screen); without, nothing is until the keyboard's turn (the game
 // taken up where a viewer has shown it).
-class ReplayingBackend : public Backend {
+class ReplayingBackend : public ForwardingBackend {
 public:
     ReplayingBackend(Backend& inner, std::vector<KeyEvent> keys, bool show_each = true)
-        : inner_(inner), keys_(std::move(keys)), show_each_(show_each) {}
+        : ForwardingBackend(inner), keys_(std::move(keys)), show_each_(show_each) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
-    void show(const Screen& screen) override { inner_.show(screen); }
-    void discard_keys() override { inner_.discard_keys(); }
-    void set_title(std::string_view title) override { inner_.set_title(title); }
 
 private:
-    Backend& inner_;
     std::vector<KeyEvent> keys_;
     bool show_each_;
     std::size_t next_ = 0;
