@@ -104,7 +104,12 @@ set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH
   "The terminal build's zolm, for the tests that pass records between it and the page")
 enable_testing()
 add_test(NAME web.backend COMMAND zolm_web_backend_test)  # run by node, the emulator
-foreach(test IN ITEMS transcripts records page)
+# Passed only by its closing line: a game that hangs ends node with status 0.
+set_tests_properties(web.backend PROPERTIES
+  PASS_REGULAR_EXPRESSION "web backend: all [0-9]+ checks passed"
+  FAIL_REGULAR_EXPRESSION "FAILED"
+  TIMEOUT 60)
+foreach(test IN ITEMS transcripts records page reports)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

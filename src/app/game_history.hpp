@@ -48,7 +48,7 @@ struct GameHistory {
 // still, so what it sees there is what the screen shows.
 class DayLog : public ForwardingBackend {
 public:
-    explicit DayLog(Backend& inner) : ForwardingBackend(inner) {}
+    explicit DayLog(TimedBackend& inner) : ForwardingBackend(inner) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;

@@ -110,12 +110,16 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
     return start;
 }
 
-ProgramEnd play_prepared(Backend& terminal, GameStart& start, Now now) {
+ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     std::vector<KeyEvent> keys = start.replay_keys;
     if (start.watch) {
         const Record record{start.seed, start.debug_value, start.replay_keys};
-        const Handover handover =
-            watch_record(terminal, record, history_of(record), start.record_name, now);
+        Handover handover;
+        try {
+            handover = watch_record(terminal, record, history_of(record), start.record_name, now);
+        } catch (const ProgramEnd& end) {  // a signal while watching
+            return end;
+        }
         keys.resize(handover.keys);
         if (handover.event) keys.push_back(*handover.event);
     }

@@ -61,8 +61,8 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
 
 // One game on `terminal`, with the replay in front of it and the record behind it.
 // A watched record is shown first, on the clock `now`, and the game goes on where
-// watching ended.
-ProgramEnd play_prepared(Backend& terminal, GameStart& start,
+// watching ended; a signal meanwhile ends it there.
+ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start,
                          Now now = std::chrono::steady_clock::now);
 
 // --history: the figures of each day of the record at `path`, as a table or CSV; a

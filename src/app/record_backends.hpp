@@ -14,9 +14,9 @@ namespace zolm {
 
 // Forwards everything to `inner`: the base of the backends that watch a game from
 // outside, each overriding only what it watches.
-class ForwardingBackend : public Backend {
+class ForwardingBackend : public TimedBackend {
 public:
-    explicit ForwardingBackend(Backend& inner) : inner_(inner) {}
+    explicit ForwardingBackend(TimedBackend& inner) : inner_(inner) {}
     KeyEvent wait_key(const Screen& screen) override { return inner_.wait_key(screen); }
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override {
@@ -24,16 +24,17 @@ public:
     }
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
+    void menu_shown(const MenuWait& wait) override { inner_.menu_shown(wait); }
     void set_title(std::string_view title) override { inner_.set_title(title); }
 
 protected:
-    Backend& inner_;
+    TimedBackend& inner_;
 };
 
 // Writes each key press it yields to `writer`.
 class RecordingBackend : public ForwardingBackend {
 public:
-    RecordingBackend(Backend& inner, RecordWriter& writer)
+    RecordingBackend(TimedBackend& inner, RecordWriter& writer)
         : ForwardingBackend(inner), writer_(writer) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
@@ -50,11 +51,15 @@ private:
 // taken up where a viewer has shown it).
 class ReplayingBackend : public ForwardingBackend {
 public:
-    ReplayingBackend(Backend& inner, std::vector<KeyEvent> keys, bool show_each = true)
+    ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys, bool show_each = true)
         : ForwardingBackend(inner), keys_(std::move(keys)), show_each_(show_each) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
+    // Only a wait that `inner` does itself shows it a menu.
+    void menu_shown(const MenuWait& wait) override {
+        if (next_ == keys_.size()) inner_.menu_shown(wait);
+    }
 
 private:
     std::vector<KeyEvent> keys_;

@@ -15,7 +15,7 @@ namespace zolm {
 // Yields `keys` up to `stop_at` of them and shows nothing. At the wait after them it
 // keeps that wait's screen and ends the game with a ProgramEnd, the way every game
 // ends, so that nothing of it is left for the next one.
-class HeadlessBackend : public Backend {
+class HeadlessBackend : public TimedBackend {
 public:
     HeadlessBackend(const std::vector<KeyEvent>& keys, std::size_t stop_at)
         : keys_(keys), stop_at_(stop_at < keys.size() ? stop_at : keys.size()) {}

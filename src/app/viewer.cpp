@@ -83,7 +83,7 @@ std::string viewer_title(const ViewerState& state, std::string_view name) {
     return title;
 }
 
-Handover watch_record(Backend& terminal, const Record& record, const GameHistory& history,
+Handover watch_record(TimedBackend& terminal, const Record& record, const GameHistory& history,
                       std::string_view name, Now now) {
     using std::chrono::milliseconds;
     std::vector<std::size_t> mornings;

@@ -82,7 +82,7 @@ struct Handover {
 // its start, until it is handed over; the terminal's title says what is watched
 // meanwhile and is given back at the end. `history` is that game's (history_of).
 using Now = std::chrono::steady_clock::time_point (*)();
-Handover watch_record(Backend& terminal, const Record& record, const GameHistory& history,
+Handover watch_record(TimedBackend& terminal, const Record& record, const GameHistory& history,
                       std::string_view name, Now now = std::chrono::steady_clock::now);
 
 }  // namespace zolm

@@ -1,6 +1,7 @@
 #include "internet/internet_menu.hpp"
 
 #include <cstdint>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/menu.hpp"
@@ -58,21 +59,14 @@ void check_mail() {
 }
 
 void internet_menu() {
+    const Menu menu{.top_row = 5,
+                    .entries = {"Check mail.", "Go to \"" + std::string(kSiteAddress) + "\".",
+                                "Upload new version."}};
     for (;;) {
         clear_screen();
         draw_status_panel();
-        goto_xy(3, 5);
-        write_text("Check mail.");
-        end_line();
-        goto_xy(3, 7);
-        write_text("Go to \"");
-        write_text(kSiteAddress);
-        write_text("\".");
-        end_line();
-        goto_xy(3, 9);
-        write_text("Upload new version.");
-        end_line();
-        const auto choice = static_cast<std::uint8_t>(menu_select(1, 5, 5, 9, 2));
+        draw_menu(menu);
+        const auto choice = static_cast<std::uint8_t>(menu_select(menu));
         if (choice == 1) check_mail();
         if (choice == 2) site_menu();
         if (choice == 3) upload_version(false);

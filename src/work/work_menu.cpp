@@ -141,21 +141,18 @@ void work_step(const Entry& entry) {
 
 void work_menu() {
     GameState& g = game;
-    int row = 5;
-    for (const Entry& entry : kEntries) {
-        goto_xy(3, row);
-        write_text(entry.text);
-        end_line();
-        row += 2;
-    }
+    Menu menu{.top_row = 5};
+    for (const Entry& entry : kEntries) menu.entries.emplace_back(entry.text);
+    draw_menu(menu);
     for (;;) {
         goto_xy(30, 20);
         for (int i = 0; i < 59; ++i) write_char(' ');
         draw_status_panel();
         draw_knowledge_panel(45, 7);
         draw_bug_lines(13);
-        const auto e = static_cast<std::uint8_t>(menu_select(1, 5, g.work_menu_row, 13, 2));
-        if (e != 0) g.work_menu_row = menu_row(e, 5, 2);
+        // The marker is remembered as a row, and carries over from day to day.
+        const auto e = static_cast<std::uint8_t>(menu_select(menu, g.work_menu_row));
+        if (e != 0) g.work_menu_row = menu.row_of(e);
         if (e >= 1 && e <= 5) work_step(kEntries[e - 1]);
         if (e == 0 || g.minutes_left <= 0) return;
     }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "console/menu.hpp"
 #include "days/game_flow.hpp"
 
 namespace zolm::test {
@@ -9,8 +12,20 @@ namespace zolm::test {
 KeyEvent ScriptedBackend::wait_key(const Screen& screen) {
     last_ = screen;
     waits_.push_back(screen);
+    menus_.push_back(std::exchange(menu_, std::nullopt));
     if (next_ >= keys_.size()) return KeyEvent::interrupt();
     return keys_[next_++];
+}
+
+void ScriptedBackend::menu_shown(const MenuWait& wait) {
+    ShownMenu shown;
+    shown.marker_column = wait.menu.marker_column;
+    shown.text_column = wait.menu.text_column;
+    shown.entries = wait.menu.entries;
+    for (std::size_t i = 1; i <= shown.entries.size(); ++i)
+        shown.rows.push_back(wait.menu.row_of(static_cast<std::uint8_t>(i)));
+    shown.marked = wait.marked;
+    menu_ = shown;
 }
 
 std::vector<KeyEvent> keys(std::string_view codes) {
@@ -24,6 +39,7 @@ GameRun play(std::uint64_t seed, std::int32_t debug_value, std::vector<KeyEvent>
     GameRun run;
     run.end = play_game(backend, seed, debug_value);
     run.waits = backend.waits();
+    run.menus = backend.menus();
     run.final_screen = backend.last_screen();
     return run;
 }

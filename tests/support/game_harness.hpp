@@ -1,6 +1,7 @@
 #pragma once
 // Whole games in-process: a scripted key source that keeps the screen of every wait.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,13 +13,25 @@
 
 namespace zolm::test {
 
-class ScriptedBackend : public Backend {
+// A menu as the backend was told of it before one wait.
+struct ShownMenu {
+    int marker_column = 0;
+    int text_column = 0;
+    std::vector<std::string> entries;
+    std::vector<int> rows;  // each entry's row
+    int marked = 0;
+};
+
+class ScriptedBackend : public TimedBackend {
 public:
     explicit ScriptedBackend(std::vector<KeyEvent> keys) : keys_(std::move(keys)) {}
     KeyEvent wait_key(const Screen& screen) override;
     void show(const Screen& screen) override { last_ = screen; }
+    void menu_shown(const MenuWait& wait) override;
 
     const std::vector<Screen>& waits() const { return waits_; }
+    // For each wait, the menu the backend was told of before it, if any.
+    const std::vector<std::optional<ShownMenu>>& menus() const { return menus_; }
     const Screen& last_screen() const { return last_; }
     bool keys_left() const { return next_ < keys_.size(); }
 
@@ -26,6 +39,8 @@ private:
     std::vector<KeyEvent> keys_;
     std::size_t next_ = 0;
     std::vector<Screen> waits_;
+    std::vector<std::optional<ShownMenu>> menus_;
+    std::optional<ShownMenu> menu_;  // told of for the next wait
     Screen last_{};
 };
 
@@ -36,6 +51,7 @@ std::vector<KeyEvent> keys(std::string_view codes);
 struct GameRun {
     ProgramEnd end;
     std::vector<Screen> waits;
+    std::vector<std::optional<ShownMenu>> menus;  // as ScriptedBackend::menus()
     Screen final_screen;
 };
 
@@ -85,6 +101,7 @@ private:
 // throw is caught. Returns the backend, which holds the screen of every wait.
 struct RoutineRun {
     std::vector<Screen> waits;
+    std::vector<std::optional<ShownMenu>> menus;  // as ScriptedBackend::menus()
     Screen screen;  // the console's model when the routine returned or ended
     bool ended = false;
     ProgramEnd end;
@@ -103,6 +120,7 @@ RoutineRun run_routine(std::vector<KeyEvent> script, Routine routine) {
     }
     console().attach(nullptr);
     run.waits = backend.waits();
+    run.menus = backend.menus();
     run.screen = console().screen();
     run.keys_left = backend.keys_left();
     return run;

@@ -198,7 +198,7 @@ TEST(TimedWait, CtrlCAndTheEndOfInputEndIt) {
 }
 
 // A backend whose timed waits answer from a script and note the time asked for.
-class TimedScript : public Backend {
+class TimedScript : public TimedBackend {
 public:
     explicit TimedScript(std::vector<std::optional<KeyEvent>> answers)
         : answers_(std::move(answers)) {}
@@ -256,7 +256,7 @@ TEST(TimedWait, ReplayingGivesRecordedKeysAtOnceThenWaitsOnTheInner) {
 
 TEST(TimedWait, ABackendWithoutOneWaitsForTheNextKey) {
     ScriptedBackend scripted(keys("q"));
-    Backend& backend = scripted;
+    TimedBackend& backend = scripted;
     EXPECT_EQ(describe(backend.wait_key_for(Screen{}, 0ms)), "113");
 }
 
