@@ -14,14 +14,13 @@ endif()
 target_compile_options(zolm_options INTERFACE -fexceptions)
 target_link_options(zolm_options INTERFACE -fexceptions)
 
-add_library(zolm_web STATIC src/web/web_backend.cpp)
-target_link_libraries(zolm_web PUBLIC zolm_core)
+zolm_layer(web BENEATH ansi SOURCES src/web/web_backend.cpp)
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(ZOLM_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/web/web_glue.js")
 
 add_executable(zolm src/app/web_main.cpp)
-target_link_libraries(zolm PRIVATE zolm_web)
+target_link_libraries(zolm PRIVATE zolm_app zolm_web)
 set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_SITE_DIR}")
 # Asyncify instruments every function that may be on the stack while the game waits for
 # a key, and without a list that is every function that makes an indirect call or one

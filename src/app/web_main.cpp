@@ -79,9 +79,9 @@ int main(int argc, char** argv) {
     }
     if (start.record && !start.record->error().empty())
         err << "zolm: " << start.record->error() << " (the record stops there)\n";
-    const char* how = end.status == 255   ? "interrupted"
-                      : game.rating >= 100 ? "won"
-                      : game.rating <= 0   ? "lost"
-                                           : "quit";
+    const char* how = end.status == 255 ? "interrupted"
+                      : game_won()       ? "won"
+                      : game_lost()      ? "lost"
+                                         : "quit";
     return report(end.status, how, err.str());
 }

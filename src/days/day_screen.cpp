@@ -55,8 +55,7 @@ void day_screen() {
               .start_entry = start_entry_for(g.last_main_action)};
     unsigned choice = 0;
     for (;;) {
-        goto_xy(20, 20);
-        for (int i = 0; i < 58; ++i) write_char(' ');
+        clear_message_line(kDayMessageColumn, 58);
         bound_false_bug_counts();
         draw_status_panel();
         draw_menu(menu);
@@ -71,7 +70,7 @@ void day_screen() {
             default: break;
         }
         if (choice == 1 || choice == 2) clear_screen();
-        if (g.minutes_left <= 0 || choice == 0 || g.rating >= 100 || g.rating <= 0) break;
+        if (g.minutes_left <= 0 || choice == 0 || game_decided()) break;
     }
     end_game_if_decided();
     if (choice == 0) ask_quit();

@@ -16,7 +16,7 @@ void run_game() {
             day_screen();
         } while (game.minutes_left > 0);
         end_of_day();
-        if (game.rating >= 100 || game.rating <= 0) return;
+        if (game_decided()) return;
     }
 }
 

@@ -81,6 +81,17 @@ void reset_game(std::int32_t debug_value);
 // to the public bug database.
 void set_starting_values(std::uint16_t minor_bugs, std::uint16_t major_bugs);
 
+// Working time passes: what an action costs, in minutes. The day may end in the
+// middle of an action: minutes_left can fall below 0, and the status panel shows 0.
+inline void spend_minutes(int minutes) {
+    game.minutes_left = static_cast<std::int16_t>(game.minutes_left - minutes);
+}
+
+// A rating of 100 or more wins the game, one of 0 or less loses it; either ends it.
+inline bool game_won() { return game.rating >= 100; }
+inline bool game_lost() { return game.rating <= 0; }
+inline bool game_decided() { return game_won() || game_lost(); }
+
 // Writes of a counter at its own width, where the game lets it wrap.
 inline std::uint16_t wrap16(std::int64_t value) { return static_cast<std::uint16_t>(value); }
 inline std::uint8_t wrap8(std::int64_t value) { return static_cast<std::uint8_t>(value); }

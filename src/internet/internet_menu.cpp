@@ -37,19 +37,16 @@ void check_mail() {
     const std::uint16_t spam = random_not_zero(3);
 
     if (g.mail_checked_today) {
-        goto_xy(30, 20);
-        write_text("You've already checked mail today!");
-        end_line();
-        read_key();
+        show_message("You've already checked mail today!");
         return;
     }
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    spend_minutes(30);
     clear_screen();
     goto_xy(1, 5);
     if (spam == 2) {
         write_text("You've spent another 30 minutes to clear all this useless spam...");
         end_line();
-        g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+        spend_minutes(30);
     }
     write_report_counts(count, {" minor bugs;", " major bugs;", " minor RFE's;", " major RFE's;",
                                 " global RFE's in letters."});

@@ -13,16 +13,9 @@ namespace zolm {
 
 namespace {
 
-void show_message(const char* text) {
-    goto_xy(30, 20);
-    write_text(text);
-    end_line();
-    read_key();
-}
-
 void change_policy() {
     GameState& g = game;
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 15);
+    spend_minutes(15);
     g.policy_strict = !g.policy_strict;
     g.policy_welcome = !g.policy_welcome;
     show_message("Just few messages on site...");
@@ -30,7 +23,7 @@ void change_policy() {
 
 void update_site() {
     GameState& g = game;
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    spend_minutes(30);
     g.site_update_progress = wrap8(g.site_update_progress + 50);
     if (g.site_update_progress < 100) return;
     g.site_update_progress = 0;
@@ -43,7 +36,7 @@ void update_bug_database(double old_loyalty) {
     GameState& g = game;
     clear_screen();
     draw_status_panel();
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    spend_minutes(30);
     g.db_update_progress = wrap8(g.db_update_progress + 25);
     if (g.db_update_progress < 100) return;
     g.db_update_progress = 0;

@@ -16,7 +16,7 @@ void check_database() {
     GameState& g = game;
     clear_screen();
     draw_status_panel();
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 60);
+    spend_minutes(60);
     int d = 0;
     if (g.policy_strict) d = 2;
     if (g.policy_welcome) d = 4;

@@ -6,7 +6,7 @@
 
 #include "console/console.hpp"
 #include "console/menu.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
 
 namespace zolm::test {
 namespace {

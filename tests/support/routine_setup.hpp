@@ -9,7 +9,8 @@
 #include "console/console.hpp"
 #include "console/screen.hpp"
 #include "game/game_state.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
+#include "support/scripted_random.hpp"
 
 namespace zolm::test {
 
