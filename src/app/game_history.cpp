@@ -72,9 +72,7 @@ GameHistory DayLog::history(std::optional<ProgramEnd> ended) const {
     GameHistory result = history_;
     if (game.date_year != 0) result.last = figures_now(history_.keys);
     if (ended && ended->status == 0 && ended->signal == 0) {
-        result.outcome = game.rating >= 100 ? Outcome::Won
-                         : game.rating <= 0 ? Outcome::Lost
-                                            : Outcome::Quit;
+        result.outcome = game_won() ? Outcome::Won : game_lost() ? Outcome::Lost : Outcome::Quit;
     }
     return result;
 }
