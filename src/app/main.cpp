@@ -20,6 +20,10 @@ int main(int argc, char** argv) {
         case CommandLine::Action::UsageError:
             std::cerr << "zolm: " << command.error << "\nTry 'zolm --help' for more information.\n";
             return kUsageStatus;
+        case CommandLine::Action::History:
+            if (const auto text = history_report(*command.history_path, command.csv, std::cerr))
+                return print_text(STDOUT_FILENO, *text, std::cerr);
+            return kUsageStatus;
         case CommandLine::Action::Play: break;
     }
 
@@ -37,6 +41,9 @@ int main(int argc, char** argv) {
                                                : TerminalBackend::Output::Screen);
         end = play_prepared(terminal, start);
     }  // the terminal is restored here
+    // Said before the game, and since drawn over: said again where it can be read.
+    if (!start.warning.empty() && streams.out_is_terminal && ::isatty(STDERR_FILENO) == 1)
+        std::cerr << "zolm: " << start.warning << '\n';
     if (start.record && !start.record->error().empty())
         std::cerr << "zolm: " << start.record->error() << " (the record stops there)\n";
     if (end.signal != 0) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ansi/keyboard_modes.hpp"
+#include "ansi/terminal_title.hpp"
 
 namespace zolm {
 
@@ -27,17 +28,50 @@ constexpr std::string_view kCrashBytes = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 TerminalBackend::TerminalBackend(Output output) {
     if (output == Output::Lines) lines_.emplace();
     tty_ = tcgetattr(kIn, &saved_) == 0;
-    // Only the terminal that shows the picture can be asked how to send its keys; the
-    // line mode asks nothing, and a crash leaves its lines as they are.
-    modified_keys_ = !lines_ && tty_ && isatty(kOut) == 1;
-    crash_bytes_ = modified_keys_ ? std::string(kModifiedKeysOff) : std::string();
-    if (!lines_) crash_bytes_ += kCrashBytes;
+    // Only the terminal that shows the picture can be asked how to send its keys and
+    // given a title; the line mode writes no escape byte at all.
+    titles_ = !lines_ && isatty(kOut) == 1;
+    modified_keys_ = titles_ && tty_;
     enter_raw_mode();
 }
 
 TerminalBackend::~TerminalBackend() {
     leave_screen();
     leave_raw_mode();
+}
+
+void TerminalBackend::set_title(std::string_view title) {
+    if (!titles_ || title == title_) return;
+    title_ = title;
+    if (title_.empty()) give_title_back();
+    else put_title();
+}
+
+// The terminal's own title is pushed once, as the modified keys are asked once: a
+// SIGCONT after a stop from outside finds it pushed still.
+void TerminalBackend::put_title() {
+    if (!title_pushed_) {
+        write_out(kTitlePush);
+        title_pushed_ = true;
+        arm_crash();
+    }
+    write_out(title_bytes(title_));
+}
+
+void TerminalBackend::give_title_back() {
+    if (!title_pushed_) return;
+    write_out(kTitlePop);
+    title_pushed_ = false;
+    arm_crash();
+}
+
+// What a crash writes: the modified keys off and the title given back, when asked
+// and pushed, then the rest; a crash leaves the line mode's lines as they are.
+void TerminalBackend::arm_crash() {
+    std::string bytes = keys_asked_ ? std::string(kModifiedKeysOff) : std::string();
+    if (title_pushed_) bytes += kTitlePop;
+    if (!lines_) bytes += kCrashBytes;
+    arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, bytes);
 }
 
 // Every key as it is typed, unechoed: Enter stays CR, Ctrl+J LF, Ctrl-C and
@@ -63,10 +97,12 @@ void TerminalBackend::enter_raw_mode() {
         write_out(kModifiedKeysOn);
         keys_asked_ = true;
     }
-    arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, crash_bytes_);
+    if (!title_.empty()) put_title();
+    arm_crash();
 }
 
 void TerminalBackend::leave_raw_mode() {
+    give_title_back();
     if (keys_asked_) write_out(kModifiedKeysOff);
     keys_asked_ = false;
     if (tty_) tcsetattr(kIn, TCSANOW, &saved_);

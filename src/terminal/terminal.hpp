@@ -33,6 +33,9 @@ public:
     void show(const Screen& screen) override;
     void discard_keys() override;
     void menu_shown(const MenuWait& wait) override;
+    // Only on a terminal that shows the picture; the terminal's own title is saved on
+    // its title stack first, and given back on every way out and while suspended.
+    void set_title(std::string_view title) override;
 
 private:
     std::optional<KeyEvent> take_key(const Screen& screen) override;
@@ -51,6 +54,9 @@ private:
     void leave_screen();
     void read_input();
     void write_out(std::string_view bytes);
+    void put_title();
+    void give_title_back();
+    void arm_crash();
 
     SignalWatch signals_;
     KeyInput input_;
@@ -60,7 +66,9 @@ private:
     termios saved_{};
     bool modified_keys_ = false;  // the terminal is to be asked to report modified keys
     bool keys_asked_ = false;     // and is asked now
-    std::string crash_bytes_;     // what a crash writes to stdout
+    bool titles_ = false;         // stdout is a terminal: it may be given a title
+    std::string title_;           // ours, while there is one
+    bool title_pushed_ = false;   // the terminal's own is on its stack
     bool input_open_ = true;
     bool output_open_ = true;
     bool size_known_ = false;  // false after a resize: ask the terminal again

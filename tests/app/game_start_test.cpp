@@ -3,6 +3,8 @@
 // file noted last.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -113,6 +115,46 @@ TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
               "zolm: no \"debug\" file in '/srv/game'; create one with: echo 0 > /srv/game/debug");
     EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "debug", ""),
               "zolm: no \"debug\" file in the current folder; create one with: echo 0 > debug");
+}
+
+// The same game for everyone on the same day, wherever they are: the date in UTC.
+TEST(GameOfTheDay, TheSeedIsTheDateInUtc) {
+    const std::pair<std::time_t, std::uint64_t> cases[] = {
+        {0, 19700101},
+        {946684799, 19991231},
+        {1709208000, 20240229},
+        {1797638400, 20261219},  // 2026-12-19 00:00:00
+        {1797724799, 20261219},  // 23:59:59
+        {1797724800, 20261220},
+    };
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    // POSIX zones, which need no time zone files: UTC+14 and UTC-10.
+    for (const char* tz : {"UTC0", "EAST-14", "WEST10"}) {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+        for (const auto& [now, seed] : cases) EXPECT_EQ(daily_seed(now), seed) << tz << " " << now;
+    }
+    if (zone) ::setenv("TZ", saved.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+
+    // --daily plays it, from the "debug" file as any new game does.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zolm-daily-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "debug") << "1\n";
+    CommandLine command;
+    command.daily = true;
+    std::ostringstream out, err;
+    const std::uint64_t before = daily_seed(std::time(nullptr));
+    auto prepared = prepare_game(command, (dir / "debug").c_str(), 12345, out, err);
+    const std::uint64_t after = daily_seed(std::time(nullptr));
+    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
+    const GameStart& start = std::get<GameStart>(prepared);
+    EXPECT_TRUE(start.seed == before || start.seed == after) << start.seed;
+    EXPECT_EQ(start.debug_value, 1);
+    fs::remove_all(dir);
 }
 
 // Without --seed, the nanoseconds of the real-time clock: two games started a
