@@ -28,7 +28,7 @@ plant_include() {
         echo "FAIL: the include check let $1 include $2"; exit 1
     fi
     if build "$3"; then echo "FAIL: $3 built with $1 including $2"; exit 1; fi
-    grep -q "$2.*No such file" "$scratch/build.log" ||
+    grep -q -E "$2.*(No such file|file not found)" "$scratch/build.log" ||
         { tail -20 "$scratch/build.log"; echo "FAIL: the build did not stop at $2"; exit 1; }
     cp "$scratch/saved" "$copy/src/$1"
     echo "caught by both: $1 including $2"
