@@ -1,20 +1,14 @@
 # The browser edition: the game compiled to WebAssembly on the web backend, and the
-# static site around it in ${CMAKE_BINARY_DIR}/site: the page, the game in one file
-# (the wasm inside, so the page also works opened from disk) and xterm.js.
-
-set(ZOLM_XTERM_DIR "${CMAKE_SOURCE_DIR}/web/node_modules/@xterm/xterm")
-if(NOT EXISTS "${ZOLM_XTERM_DIR}/lib/xterm.js" OR NOT EXISTS "${ZOLM_XTERM_DIR}/css/xterm.css")
-  message(FATAL_ERROR
-    "xterm.js is not installed in web/node_modules: run `npm ci --prefix web` "
-    "in ${CMAKE_SOURCE_DIR}, then configure again.")
-endif()
+# static site around it in ${CMAKE_BINARY_DIR}/site: the page's ES modules, the game
+# module (zolm.js, an ES module, and zolm.wasm beside it) and the copy of the page that
+# works opened from disk (web/build.mjs puts the site together).
 
 # The game ends by throwing ProgramEnd, also from inside an awaited wait for a key.
 # (-fwasm-exceptions would be smaller, but wasm-opt fails on it under Asyncify.)
 target_compile_options(zolm_options INTERFACE -fexceptions)
 target_link_options(zolm_options INTERFACE -fexceptions)
 
-add_library(zolm_web STATIC src/web/web_backend.cpp)
+add_library(zolm_web STATIC src/web/web_backend.cpp src/web/row_changes.cpp)
 target_link_libraries(zolm_web PUBLIC zolm_core)
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
@@ -57,8 +51,8 @@ target_link_options(zolm PRIVATE
   -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_REMOVE=@${ZOLM_ASYNCIFY_REMOVE}"
   -sMODULARIZE
+  -sEXPORT_ES6
   -sEXPORT_NAME=createZolm
-  -sSINGLE_FILE
   -sENVIRONMENT=web
   -sINVOKE_RUN=0
   -sEXPORTED_RUNTIME_METHODS=callMain,FS
@@ -69,24 +63,18 @@ set_property(TARGET zolm APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}" "${ZOLM
 # a bare `cmake --build` links as well as the preset does.
 set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
-# The page and the terminal widget beside the game.
-set(site_sources
-  "${CMAKE_SOURCE_DIR}/web/index.html"
-  "${CMAKE_SOURCE_DIR}/web/page.js"
-  "${CMAKE_SOURCE_DIR}/web/page.css"
-  "${ZOLM_XTERM_DIR}/lib/xterm.js"
-  "${ZOLM_XTERM_DIR}/css/xterm.css")
-set(site_copies)
-foreach(source IN LISTS site_sources)
-  get_filename_component(name "${source}" NAME)
-  add_custom_command(OUTPUT "${ZOLM_SITE_DIR}/${name}"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${ZOLM_SITE_DIR}/${name}"
-    DEPENDS "${source}"
-    COMMENT "Site: ${name}")
-  list(APPEND site_copies "${ZOLM_SITE_DIR}/${name}")
+# The page beside the game module, once that is linked.
+set(ZOLM_PAGE_SOURCES)
+foreach(name IN ITEMS build.mjs index.html page.css main.js wasm.js game.js screen.js keys.js
+                      fit.js address.js records.js)
+  list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
-add_custom_target(zolm_site ALL DEPENDS ${site_copies})
-add_dependencies(zolm zolm_site)
+find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
+add_custom_command(OUTPUT "${ZOLM_SITE_DIR}/index.html" "${ZOLM_SITE_DIR}/zolm-standalone.html"
+  COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/web/build.mjs" "${ZOLM_SITE_DIR}"
+  DEPENDS ${ZOLM_PAGE_SOURCES} zolm
+  COMMENT "Site: the page")
+add_custom_target(zolm_site ALL DEPENDS "${ZOLM_SITE_DIR}/index.html")
 
 # The web backend's own test, under node: timing that the browser tests cannot pin.
 add_executable(zolm_web_backend_test tests/web/web_backend_test.cpp)
@@ -99,7 +87,6 @@ set_property(TARGET zolm_web_backend_test PROPERTY CXX_LINKER_LAUNCHER env NODE_
 
 # The browser tests: headless Chromium (env CHROMIUM, or chromium on PATH) driven by
 # puppeteer-core from web/node_modules, each against its own server of the site.
-find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
 set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH
   "The terminal build's zolm, for the tests that pass records between it and the page")
 enable_testing()

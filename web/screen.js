@@ -1,0 +1,105 @@
+// The page's 80x25 screen, drawn as a text-mode card draws its frame buffer: one
+// element per row, one span per colour run, and the underline cursor in the colour of
+// the character under it. The game says which rows changed; only those are rebuilt.
+export const COLUMNS = 80;
+export const ROWS = 25;
+
+const BLANK = ' '.repeat(COLUMNS);
+
+function runSpan(text, colour) {
+  const span = document.createElement('span');
+  span.className = colour === null ? 'cd' : `c${colour}`;
+  span.textContent = text;
+  return span;
+}
+
+// The colour number of a run's span, null for the default colour.
+function spanColour(span) {
+  return span.className === 'cd' ? null : Number(span.className.slice(1));
+}
+
+// element: an empty element that becomes the screen.
+export function createScreen(element) {
+  const rowsElement = document.createElement('div');
+  rowsElement.className = 'rows';
+  const rows = [];
+  const colours = [];  // per row: the game's colour of each cell, null for the default
+  for (let row = 0; row < ROWS; row++) {
+    const line = document.createElement('div');
+    line.className = 'row';
+    line.append(runSpan(BLANK, null));
+    rowsElement.append(line);
+    rows.push(line);
+    colours.push(new Array(COLUMNS).fill(null));
+  }
+  const cursor = document.createElement('div');
+  cursor.className = 'cursor cd';
+  cursor.setAttribute('aria-hidden', 'true');
+  element.append(rowsElement, cursor);
+
+  let cursorAt = [1, 1];
+  let cursorVisible = true;
+
+  function placeCursor() {
+    const [column, row] = cursorAt;
+    cursor.style.setProperty('--column', column - 1);
+    cursor.style.setProperty('--row', row - 1);
+    const colour = colours[row - 1][column - 1];
+    cursor.className = `cursor ${colour === null ? 'cd' : `c${colour}`}`;
+    cursor.hidden = !cursorVisible;
+    // A cursor that moved shows at once, as a card's does, whatever its blink.
+    for (const blink of cursor.getAnimations()) blink.currentTime = 0;
+  }
+  placeCursor();
+
+  return {
+    element,
+    rowsElement,
+    // The rows that changed and the cursor, as the game module hands them over.
+    paint(changed, at) {
+      for (const { row, text, runs } of changed) {
+        const spans = [];
+        const rowColours = colours[row - 1];
+        for (const { column, length, colour } of runs) {
+          spans.push(runSpan(text.substr(column - 1, length), colour));
+          rowColours.fill(colour, column - 1, column - 1 + length);
+        }
+        rows[row - 1].replaceChildren(...spans);
+      }
+      cursorAt = [at.column, at.row];
+      placeCursor();
+    },
+    // Back to a blank screen in the default colour, the cursor at the top left.
+    clear() {
+      for (let row = 0; row < ROWS; row++) {
+        rows[row].replaceChildren(runSpan(BLANK, null));
+        colours[row].fill(null);
+      }
+      cursorAt = [1, 1];
+      placeCursor();
+    },
+    showCursor(visible) {
+      cursorVisible = visible;
+      placeCursor();
+    },
+    // What the screen shows, read back from the page itself: each row's text and the
+    // colour of each cell (0-15, null for the default), and the cursor.
+    snapshot() {
+      const text = [];
+      const cells = [];
+      for (const line of rows) {
+        text.push(line.textContent);
+        const rowColours = [];
+        for (const span of line.children) {
+          const colour = spanColour(span);
+          for (let i = 0; i < span.textContent.length; i++) rowColours.push(colour);
+        }
+        cells.push(rowColours);
+      }
+      return { rows: text, colours: cells, cursor: [...cursorAt], cursorVisible: !cursor.hidden };
+    },
+    // The text of row n (from 1), as a terminal copies it: without its trailing blanks.
+    rowText(n) { return rows[n - 1].textContent.replace(/ +$/, ''); },
+    rowElements: rows,
+  };
+}
