@@ -4,8 +4,6 @@
 export const COLUMNS = 80;
 export const ROWS = 25;
 
-const BLANK = ' '.repeat(COLUMNS);
-
 function runSpan(text, colour) {
   const span = document.createElement('span');
   span.className = colour === null ? 'cd' : `c${colour}`;
@@ -25,9 +23,11 @@ export function createScreen(element) {
   const rows = [];
   const colours = [];  // per row: the game's colour of each cell, null for the default
   for (let row = 0; row < ROWS; row++) {
+    // A row is empty until the game writes to it: its first text is the game's, and the
+    // browser's element timing tells when that was painted (tools/measure_web.mjs).
     const line = document.createElement('div');
     line.className = 'row';
-    line.append(runSpan(BLANK, null));
+    line.setAttribute('elementtiming', 'screen');
     rowsElement.append(line);
     rows.push(line);
     colours.push(new Array(COLUMNS).fill(null));
@@ -72,7 +72,7 @@ export function createScreen(element) {
     // Back to a blank screen in the default colour, the cursor at the top left.
     clear() {
       for (let row = 0; row < ROWS; row++) {
-        rows[row].replaceChildren(runSpan(BLANK, null));
+        rows[row].replaceChildren();
         colours[row].fill(null);
       }
       cursorAt = [1, 1];
@@ -88,12 +88,13 @@ export function createScreen(element) {
       const text = [];
       const cells = [];
       for (const line of rows) {
-        text.push(line.textContent);
+        text.push(line.textContent.padEnd(COLUMNS));
         const rowColours = [];
         for (const span of line.children) {
           const colour = spanColour(span);
           for (let i = 0; i < span.textContent.length; i++) rowColours.push(colour);
         }
+        while (rowColours.length < COLUMNS) rowColours.push(null);
         cells.push(rowColours);
       }
       return { rows: text, colours: cells, cursor: [...cursorAt], cursorVisible: !cursor.hidden };
