@@ -8,6 +8,38 @@
 target_compile_options(zolm_options INTERFACE -fexceptions)
 target_link_options(zolm_options INTERFACE -fexceptions)
 
+# Smaller builds, each measured (gzipped, what a visit downloads; tools/measure_web.mjs for
+# the first frame) against the build without it, and kept only where it helps:
+#  - link-time optimisation: the wasm 94.8 KB -> 88.4 KB. Kept.
+#  - the small allocator (emmalloc): the wasm -3.1 KB. Kept: one thread, few allocations.
+#  - the closure compiler on the glue (zolm.js), the names of the contract quoted where
+#    the glue uses them (web_glue.js): 24.1 KB -> 13.3 KB, and 12.8 KB once it is told
+#    which options the page passes (INCOMING_MODULE_JS_API). Kept. It is the jar of npm's
+#    google-closure-compiler-java, of the version this emscripten was made with, run by
+#    Debian's java.
+#  - -Oz for -Os: the wasm 0.6% smaller raw but 0.2 KB larger gzipped. Left.
+#  - another wasm-opt pass (-Oz until it converges) after emcc's: the wasm -1.1 KB. Kept:
+#    a few seconds of link time.
+# All together: the site from 128 KB to about 110 KB, and its first frame no slower.
+target_compile_options(zolm_options INTERFACE -flto)
+target_link_options(zolm_options INTERFACE -flto)
+
+set(ZOLM_CLOSURE_JAR "${CMAKE_SOURCE_DIR}/web/node_modules/google-closure-compiler-java/compiler.jar")
+find_program(ZOLM_JAVA java)
+if(NOT EXISTS "${ZOLM_CLOSURE_JAR}" OR NOT ZOLM_JAVA)
+  message(FATAL_ERROR
+    "The browser edition's glue is made smaller by the closure compiler, which needs "
+    "its jar in web/node_modules (run `npm ci --prefix web` in ${CMAKE_SOURCE_DIR}) and "
+    "java (Debian's default-jre-headless); then configure again.")
+endif()
+set(ZOLM_CLOSURE "${CMAKE_BINARY_DIR}/closure-compiler")
+file(CONFIGURE OUTPUT "${ZOLM_CLOSURE}" CONTENT [=[#!/bin/sh
+exec "@ZOLM_JAVA@" -jar "@ZOLM_CLOSURE_JAR@" "$@"
+]=] @ONLY)
+file(CHMOD "${ZOLM_CLOSURE}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+find_program(ZOLM_WASM_OPT wasm-opt REQUIRED)
+
 add_library(zolm_web STATIC src/web/web_backend.cpp src/web/row_changes.cpp)
 target_link_libraries(zolm_web PUBLIC zolm_core)
 
@@ -41,7 +73,6 @@ __shgetc
 __toread
 vsnprintf
 printf_core
-fmt_fp
 pop_arg
 out
 operator new*
@@ -55,13 +86,24 @@ target_link_options(zolm PRIVATE
   -sEXPORT_NAME=createZolm
   -sENVIRONMENT=web
   -sINVOKE_RUN=0
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS
+  -sEXPORTED_RUNTIME_METHODS=callMain
   -sALLOW_MEMORY_GROWTH
+  -sMALLOC=emmalloc
+  --closure=1
+  "-sINCOMING_MODULE_JS_API=[instantiateWasm,print,printErr,onAbort]"
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
   "SHELL:--pre-js ${ZOLM_WEB_GLUE}")
+add_custom_command(TARGET zolm POST_BUILD
+  COMMAND "${ZOLM_WASM_OPT}" --mvp-features --enable-mutable-globals -Oz --converge
+          "${ZOLM_SITE_DIR}/zolm.wasm" -o "${ZOLM_SITE_DIR}/zolm.wasm"
+  COMMENT "Site: zolm.wasm optimised once more")
 set_property(TARGET zolm APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}" "${ZOLM_ASYNCIFY_REMOVE}")
-# Debian's emcc finds its JavaScript helpers (acorn) only through NODE_PATH; set here,
-# a bare `cmake --build` links as well as the preset does.
-set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+# Debian's emcc finds its JavaScript helpers (acorn) only through NODE_PATH, and the
+# closure compiler through EM_CLOSURE_COMPILER; set here, a bare `cmake --build` links as
+# well as the preset does.
+set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER
+  env NODE_PATH=/usr/share/nodejs "EM_CLOSURE_COMPILER=${ZOLM_CLOSURE}")
 
 # The page beside the game module, once that is linked.
 set(ZOLM_PAGE_SOURCES)

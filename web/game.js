@@ -5,9 +5,6 @@
 import createZolm from './zolm.js';
 import { compiledGame } from './wasm.js';
 
-export const RECORD_PATH = '/record/zolm.rec';  // every game is recorded
-const GAME_DIR = '/game';                       // its current folder: "debug", a record opened
-
 // Starts a game. args: its options besides --record; files: name -> bytes for its
 // folder; debugText: the "debug" file's text, or null for none. The callbacks:
 //   paint(rows, cursor)    the screen changed (as the contract says)
@@ -30,14 +27,7 @@ export function startGame({ args, files = {}, debugText }, on) {
       else early.push(bytes);
     },
     // The record so far, exactly as --record writes it; null before the game runs.
-    record() {
-      if (!module) return null;
-      try {
-        return module.FS.readFile(RECORD_PATH, { encoding: 'utf8' });
-      } catch (_) {
-        return null;
-      }
-    },
+    record() { return module ? module.record() : null; },
     // No more calls from this game reach the page.
     abandon() { on = null; },
   };
@@ -64,14 +54,8 @@ export function startGame({ args, files = {}, debugText }, on) {
   }).then((instance) => {
     if (!on) return;
     module = instance;
-    const fs = module.FS;
-    fs.mkdir('/record');
-    fs.mkdir(GAME_DIR);
-    fs.chdir(GAME_DIR);
-    if (debugText !== null) fs.writeFile('debug', debugText);
-    for (const [name, bytes] of Object.entries(files)) fs.writeFile(name, bytes);
     for (const bytes of early) module.pushInput(bytes);
-    module.callMain([...args, '--record', RECORD_PATH]);
+    module.play(args, debugText === null ? files : { ...files, debug: debugText });
   }, (error) => call('failed', `The game could not be loaded: ${error}`));
   return game;
 }

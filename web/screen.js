@@ -39,16 +39,18 @@ export function createScreen(element) {
 
   let cursorAt = [1, 1];
   let cursorVisible = true;
+  let blinkPhase = false;
 
   function placeCursor() {
     const [column, row] = cursorAt;
     cursor.style.setProperty('--column', column - 1);
     cursor.style.setProperty('--row', row - 1);
     const colour = colours[row - 1][column - 1];
-    cursor.className = `cursor ${colour === null ? 'cd' : `c${colour}`}`;
+    // A cursor that moved shows at once, as a card's does, whatever its blink: its
+    // blink starts again under the other of two names.
+    blinkPhase = !blinkPhase;
+    cursor.className = `cursor ${blinkPhase ? 'blink-a' : 'blink-b'} ${colour === null ? 'cd' : `c${colour}`}`;
     cursor.hidden = !cursorVisible;
-    // A cursor that moved shows at once, as a card's does, whatever its blink.
-    for (const blink of cursor.getAnimations()) blink.currentTime = 0;
   }
   placeCursor();
 
