@@ -30,7 +30,7 @@ if(NOT EXISTS "${ZOLM_CLOSURE_JAR}" OR NOT ZOLM_JAVA)
   message(FATAL_ERROR
     "The browser edition's glue is made smaller by the closure compiler, which needs "
     "its jar in web/node_modules (run `npm ci --prefix web` in ${CMAKE_SOURCE_DIR}) and "
-    "java (Debian's default-jre-headless); then configure again.")
+    "java (Debian's openjdk-17-jre-headless); then configure again.")
 endif()
 set(ZOLM_CLOSURE "${CMAKE_BINARY_DIR}/closure-compiler")
 file(CONFIGURE OUTPUT "${ZOLM_CLOSURE}" CONTENT [=[#!/bin/sh
@@ -107,8 +107,8 @@ set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER
 
 # The page beside the game module, once that is linked.
 set(ZOLM_PAGE_SOURCES)
-foreach(name IN ITEMS build.mjs index.html page.css main.js wasm.js game.js screen.js keys.js
-                      fit.js address.js records.js)
+foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js
+                      screen.js keys.js fit.js address.js records.js offline.js)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
 find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
@@ -133,7 +133,7 @@ set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH
   "The terminal build's zolm, for the tests that pass records between it and the page")
 enable_testing()
 add_test(NAME web.backend COMMAND zolm_web_backend_test)  # run by node, the emulator
-foreach(test IN ITEMS transcripts records page)
+foreach(test IN ITEMS transcripts records page offline)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

@@ -1,12 +1,16 @@
 // Puts the site together in SITE_DIR, beside the game module (zolm.js and zolm.wasm)
-// that the build has linked there: the page's files from web/, and the copy of the page
-// that works opened from disk (zolm-standalone.html: browsers load no ES modules and
-// fetch nothing from file:// pages, so it holds the page's modules and the wasm in one
-// file).
+// that the build has linked there: the page's files from web/, its icons and web app
+// manifest, the copy of the page that works opened from disk (zolm-standalone.html:
+// browsers load no ES modules and fetch nothing from file:// pages, so it holds the
+// page's modules and the wasm in one file), and last the service worker, which names
+// the version and the files it keeps.
 //   node web/build.mjs SITE_DIR
-import { readFileSync, writeFileSync } from 'node:fs';
+import { createHash } from 'node:crypto';
+import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+import { iconPng } from './icons.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 const site = process.argv[2];
@@ -16,9 +20,31 @@ if (!site) {
 }
 
 // The page's own files, as they are.
-export const PAGE_FILES = ['index.html', 'page.css', 'main.js', 'wasm.js', 'game.js', 'screen.js',
-  'keys.js', 'fit.js', 'address.js', 'records.js'];
+const PAGE_FILES = ['index.html', 'page.css', 'main.js', 'wasm.js', 'game.js', 'screen.js',
+  'keys.js', 'fit.js', 'address.js', 'records.js', 'offline.js'];
 for (const name of PAGE_FILES) writeFileSync(join(site, name), readFileSync(join(here, name)));
+
+// ---- installable: icons and the manifest ----
+
+writeFileSync(join(site, 'icon-32.png'), iconPng(32));
+writeFileSync(join(site, 'icon-192.png'), iconPng(192));
+writeFileSync(join(site, 'icon-512.png'), iconPng(512));
+writeFileSync(join(site, 'icon-maskable-512.png'), iconPng(512, 0.6));
+writeFileSync(join(site, 'zolm.webmanifest'), `${JSON.stringify({
+  name: 'Zarvotek: the life of the ZOLM programmer',
+  short_name: 'Zarvotek',
+  description: 'A text-mode game: the working life of the programmer of the roguelike ZOLM.',
+  start_url: './',
+  scope: './',
+  display: 'standalone',
+  background_color: '#000000',
+  theme_color: '#000000',
+  icons: [
+    { src: 'icon-192.png', sizes: '192x192', type: 'image/png' },
+    { src: 'icon-512.png', sizes: '512x512', type: 'image/png' },
+    { src: 'icon-maskable-512.png', sizes: '512x512', type: 'image/png', purpose: 'maskable' },
+  ],
+}, null, 2)}\n`);
 
 // ---- the page from disk ----
 
@@ -86,8 +112,17 @@ if (!start || unlisted.length)
   throw new Error(`index.html: its start script does not fetch ${unlisted.join(', ') || 'the page'}`);
 html = html
   .replace(start[0], '')
-  .replace(/^<link rel="manifest"[^\n]*\n/m, '')
   .replace('<link rel="stylesheet" href="page.css">', () => `<style>\n${css}</style>`)
   .replace('</body>', () => `<script>\n${script.replace(/<\/(script)/gi, '<\\/$1')}</script>\n</body>`);
 if (html.includes('href="page.css"')) throw new Error('index.html: no stylesheet link to put the style in');
 writeFileSync(join(site, 'zolm-standalone.html'), html, 'latin1');
+
+// ---- offline: the service worker, with the version of everything above ----
+
+const kept = readdirSync(site).filter((name) => !['sw.js', 'zolm-standalone.html'].includes(name)).sort();
+const hash = createHash('sha256');
+for (const name of kept) hash.update(`${name}\0`).update(readFileSync(join(site, name)));
+const worker = readFileSync(join(here, 'sw.js'), 'latin1')
+  .replace('@VERSION@', hash.digest('hex').slice(0, 16))
+  .replace("'@FILES@'", JSON.stringify(['./', ...kept]));
+writeFileSync(join(site, 'sw.js'), worker, 'latin1');

@@ -5,6 +5,7 @@ import { describeProblems, newGameAddress, readAddress } from './address.js';
 import { fitScreen } from './fit.js';
 import { startGame } from './game.js';
 import { attachKeys } from './keys.js';
+import { keepForOffline } from './offline.js';
 import { attachRecordFiles, replayOf, saveRecord } from './records.js';
 import { createScreen } from './screen.js';
 
@@ -46,6 +47,7 @@ function start(options) {
   const my = startGame(options, {
     paint: (rows, cursor) => screen.paint(rows, cursor),
     waiting() {
+      keepForOffline();
       saveButton.disabled = false;
       if (keyAt !== null) keyToFrame.push(performance.now() - keyAt);
       keyAt = null;

@@ -42,6 +42,13 @@ export async function startBrowser(site = siteDir) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
   const base = `http://127.0.0.1:${server.address().port}/`;
+  let serving = true;
+  const stopServer = async () => {
+    if (!serving) return;
+    serving = false;
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+  };
   return {
     browser,
     base,
@@ -49,9 +56,11 @@ export async function startBrowser(site = siteDir) {
       const query = new URLSearchParams(params).toString();
       return base + (query ? '?' + query : '');
     },
+    // The site is served no more (the browser is left as it is).
+    stopServer,
     async close() {
       await browser.close();
-      await new Promise((done) => server.close(done));
+      await stopServer();
       rmSync(userDataDir, { recursive: true, force: true });
     },
   };
