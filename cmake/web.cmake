@@ -40,14 +40,13 @@ file(CHMOD "${ZOLM_CLOSURE}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GR
   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 find_program(ZOLM_WASM_OPT wasm-opt REQUIRED)
 
-add_library(zolm_web STATIC src/web/web_backend.cpp src/web/row_changes.cpp)
-target_link_libraries(zolm_web PUBLIC zolm_core)
+zolm_layer(web BENEATH ansi SOURCES src/web/web_backend.cpp src/web/row_changes.cpp)
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(ZOLM_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/web/web_glue.js")
 
 add_executable(zolm src/app/web_main.cpp)
-target_link_libraries(zolm PRIVATE zolm_web)
+target_link_libraries(zolm PRIVATE zolm_app zolm_web)
 set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_SITE_DIR}")
 # Asyncify instruments every function that may be on the stack while the game waits for
 # a key, and without a list that is every function that makes an indirect call or one
@@ -133,7 +132,12 @@ set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH
   "The terminal build's zolm, for the tests that pass records between it and the page")
 enable_testing()
 add_test(NAME web.backend COMMAND zolm_web_backend_test)  # run by node, the emulator
-foreach(test IN ITEMS transcripts records page offline)
+# Passed only by its closing line: a game that hangs ends node with status 0.
+set_tests_properties(web.backend PROPERTIES
+  PASS_REGULAR_EXPRESSION "web backend: all [0-9]+ checks passed"
+  FAIL_REGULAR_EXPRESSION "FAILED"
+  TIMEOUT 60)
+foreach(test IN ITEMS transcripts records page reports offline)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

@@ -39,7 +39,6 @@ bool same(const KeyEvent& a, const KeyEvent& b) {
 
 std::string describe(const KeyEvent& input) {
     if (input.type == KeyEvent::Type::Interrupt) return "Ctrl-C";
-    if (input.type == KeyEvent::Type::Suspend) return "Ctrl-Z";
     std::string text = "key";
     for (int i = 0; i < input.count && i < 2; ++i)
         text += " " + std::to_string(input.codes[static_cast<std::size_t>(i)]);
@@ -113,7 +112,7 @@ std::string check_events(const std::vector<KeyEvent>& events, const std::vector<
     std::size_t suspends = 0;
     for (const KeyEvent& event : events) {
         interrupts += event.type == KeyEvent::Type::Interrupt;
-        suspends += event.type == KeyEvent::Type::Suspend;
+        suspends += event.is_key(kCtrlZ);
         if (event.type != KeyEvent::Type::Key) continue;
         // An extended key is 0 and one code; a plain key one code that is not 0.
         const KeyEvent& key = event;

@@ -51,7 +51,7 @@ cmake --preset default > /dev/null
 cmake --build --preset default -j "$JOBS"
 memcheck=(valgrind --quiet --error-exitcode=99 --leak-check=full
           --errors-for-leak-kinds=definite,indirect --suppressions="$PWD"/tools/valgrind.supp)
-"${memcheck[@]}" build/tests/zolm_tests --gtest_brief=1 \
+"${memcheck[@]}" build/tests/zolm_app_tests --gtest_brief=1 \
     --gtest_filter='Golden/*:Fuzz/CorpusReplay.*/game'
 
 # The reference games: their debug file, seed and the bytes a terminal sends for their keys.

@@ -92,11 +92,10 @@ bool modifier_only(const std::vector<int>& n) {
     return n.size() <= 1 || (n.size() == 2 && n[0] == 1);
 }
 
-// A byte as a key: Ctrl-C and Ctrl-Z act, Ctrl+@ is the extended key 3.
+// A byte as a key: Ctrl-C interrupts, Ctrl+@ is the extended key 3.
 KeyEvent byte_key(std::uint8_t byte) {
     switch (byte) {
         case 3: return KeyEvent::interrupt();
-        case 26: return KeyEvent::suspend();
         case 0: return KeyEvent::extended(3);
         default: return KeyEvent::key(byte);
     }

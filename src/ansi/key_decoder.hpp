@@ -1,9 +1,10 @@
 #pragma once
-// Turns the bytes a terminal sends into key events, in order; Ctrl-C (byte 3) and
-// Ctrl-Z (byte 26) come as Interrupt and Suspend, for the backend to act on. Keys
+// Turns the bytes a terminal sends into key events, in order; Ctrl-C (byte 3) comes
+// as Interrupt. Ctrl-Z is the key 26, which a terminal's backend acts on itself. Keys
 // that a terminal reports with their modifiers (the keyboard protocol's
 // "CSI code ; mods u", xterm's "CSI 27 ; mods ; code ~") come as the bytes a
-// terminal that does not report them sends: Ctrl-C is Ctrl-C however it came.
+// terminal that does not report them sends: Ctrl-C and Ctrl-Z are the same however
+// they came.
 // Pure: it never reads and never looks at a clock. The caller feeds what arrived; while
 // pending() and nothing more comes within kEscapeWait, it calls expire(), which
 // completes what is held (a lone ESC is then the Esc key, 27).

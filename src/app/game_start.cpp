@@ -83,10 +83,10 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
     return start;
 }
 
-ProgramEnd play_prepared(Backend& terminal, GameStart& start) {
+ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start) {
     // The record, when there is one, takes the keys the game gets: the replayed ones
     // and the keyboard's, never the watching controls.
-    const auto play_on = [&](Backend& keys) {
+    const auto play_on = [&](TimedBackend& keys) {
         if (!start.record) return play_game(keys, start.seed, start.debug_value);
         RecordingBackend recording(keys, *start.record);
         return play_game(recording, start.seed, start.debug_value);

@@ -50,6 +50,6 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
                                           std::ostream& err);
 
 // One game on `terminal`, with the replay in front of it and the record behind it.
-ProgramEnd play_prepared(Backend& terminal, GameStart& start);
+ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start);
 
 }  // namespace zolm

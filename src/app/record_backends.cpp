@@ -65,7 +65,7 @@ std::optional<KeyEvent> WatchingBackend::watch(const Screen& screen,
             due_.reset();
             return keys_[next_++];
         }
-        if (typed->type != KeyEvent::Type::Key) return typed;  // Ctrl-C and the like
+        if (typed->type != KeyEvent::Type::Key) return typed;  // Ctrl-C, the end of input
         if (typed->count != 1) continue;
         const std::uint8_t code = typed->codes[0];
         if (code == kPauseKey) {

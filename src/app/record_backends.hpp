@@ -13,35 +13,40 @@
 namespace zolm {
 
 // Forwards everything to `inner` and writes each key press it yields to `writer`.
-class RecordingBackend : public Backend {
+class RecordingBackend : public TimedBackend {
 public:
-    RecordingBackend(Backend& inner, RecordWriter& writer) : inner_(inner), writer_(writer) {}
+    RecordingBackend(TimedBackend& inner, RecordWriter& writer) : inner_(inner), writer_(writer) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
+    void menu_shown(const MenuWait& wait) override { inner_.menu_shown(wait); }
 
 private:
-    Backend& inner_;
+    TimedBackend& inner_;
     RecordWriter& writer_;
 };
 
 // Yields the recorded keys first, each after showing its screen on `inner`, then
 // forwards to `inner`: the game goes on from the keyboard. A recorded key comes at
 // once, even from a timed wait.
-class ReplayingBackend : public Backend {
+class ReplayingBackend : public TimedBackend {
 public:
-    ReplayingBackend(Backend& inner, std::vector<KeyEvent> keys)
+    ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys)
         : inner_(inner), keys_(std::move(keys)) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
+    // Only a wait that `inner` does itself shows it a menu.
+    void menu_shown(const MenuWait& wait) override {
+        if (next_ == keys_.size()) inner_.menu_shown(wait);
+    }
 
 private:
-    Backend& inner_;
+    TimedBackend& inner_;
     std::vector<KeyEvent> keys_;
     std::size_t next_ = 0;
 };
@@ -52,7 +57,7 @@ private:
 // Enter (CR, or LF from a pipe) skips to the end of the record, whose rest then comes
 // at once; any other is ignored. Ctrl-C, the end of input and signals end the game as
 // they always do.
-class WatchingBackend : public Backend {
+class WatchingBackend : public TimedBackend {
 public:
     using Clock = std::chrono::steady_clock;
     using Now = Clock::time_point (*)();
@@ -61,7 +66,7 @@ public:
     static constexpr std::uint8_t kSkipKey = 13;
     static constexpr std::uint8_t kSkipKeyFromPipe = 10;
 
-    WatchingBackend(Backend& inner, std::vector<KeyEvent> keys, Now now = Clock::now,
+    WatchingBackend(TimedBackend& inner, std::vector<KeyEvent> keys, Now now = Clock::now,
                     std::chrono::milliseconds step = kStep)
         : inner_(inner), keys_(std::move(keys)), now_(now), step_(step) {}
     KeyEvent wait_key(const Screen& screen) override;
@@ -70,12 +75,16 @@ public:
                                          std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override { inner_.show(screen); }
     void discard_keys() override { inner_.discard_keys(); }
+    // While the record lasts, the keys typed are controls: the menu is not theirs.
+    void menu_shown(const MenuWait& wait) override {
+        if (next_ == keys_.size()) inner_.menu_shown(wait);
+    }
 
 private:
     std::optional<KeyEvent> watch(const Screen& screen, std::optional<Clock::time_point> give_up);
     std::chrono::milliseconds left_until(Clock::time_point moment) const;
 
-    Backend& inner_;
+    TimedBackend& inner_;
     std::vector<KeyEvent> keys_;
     std::size_t next_ = 0;
     Now now_;

@@ -1,6 +1,8 @@
 // zolm in a web page. The page passes the options (--seed, --replay, --record), has put
 // the "debug" file in the current folder of the in-memory file system, and is told at the
 // end, once, how the game went: the exit status, how it ended and what there is to say.
+#include <cmath>
+#include <cstdint>
 #include <sstream>
 #include <string>
 
@@ -23,6 +25,22 @@ EM_JS(void, web_note, (const char* message), {
     Module['note'](UTF8ToString(message));
 });
 
+// The page's real-time clock in milliseconds, to the fraction that the browser gives
+// (a tenth of a millisecond or finer).
+EM_JS(double, page_clock_ms, (), {
+    return performance.timeOrigin + performance.now();
+});
+
+// The seed of a game without --seed, as in the terminal: the real-time clock's
+// nanoseconds. The C library's clock counts whole milliseconds in a browser, which
+// made every seed end in six zeros.
+std::uint64_t page_clock_seed() {
+    const double ms = page_clock_ms();
+    const double whole = std::floor(ms);
+    return static_cast<std::uint64_t>(whole) * 1000000ULL +
+           static_cast<std::uint64_t>(std::llround((ms - whole) * 1e6));
+}
+
 int report(int status, const char* how, const std::string& message) {
     web_game_ended(status, how, message.c_str());
     return status;
@@ -42,7 +60,7 @@ int main(int argc, char** argv) {
     }
 
     std::ostringstream out, err;
-    auto prepared = prepare_game(command, "debug", seed_from_clock(), out, err);
+    auto prepared = prepare_game(command, "debug", page_clock_seed(), out, err);
     if (const int* status = std::get_if<int>(&prepared))
         return report(*status, "not started", out.str() + err.str());
     GameStart& start = std::get<GameStart>(prepared);
@@ -56,9 +74,9 @@ int main(int argc, char** argv) {
     }
     if (start.record && !start.record->error().empty())
         err << "zolm: " << start.record->error() << " (the record stops there)\n";
-    const char* how = end.status == 255   ? "interrupted"
-                      : game.rating >= 100 ? "won"
-                      : game.rating <= 0   ? "lost"
-                                           : "quit";
+    const char* how = end.status == 255 ? "interrupted"
+                      : game_won()       ? "won"
+                      : game_lost()      ? "lost"
+                                         : "quit";
     return report(end.status, how, err.str());
 }

@@ -69,32 +69,29 @@ void Console::show() {
     if (backend_ != nullptr) backend_->show(screen_);
 }
 
-std::uint8_t Console::read_key() {
+std::uint8_t Console::read_key() { return next_key(nullptr); }
+
+std::uint8_t Console::read_key(const MenuWait& menu) { return next_key(&menu); }
+
+// The second code of an extended key comes without a wait.
+std::uint8_t Console::next_key(const MenuWait* menu) {
     if (pending_scan_) {
         std::uint8_t scan = *pending_scan_;
         pending_scan_.reset();
         return scan;
     }
     if (backend_ == nullptr) throw ProgramEnd{255};
-    for (;;) {
-        const KeyEvent event = backend_->wait_key(screen_);
-        switch (event.type) {
-            case KeyEvent::Type::Key:
-                if (event.count >= 2) pending_scan_ = event.codes[1];
-                return event.codes[0];
-            case KeyEvent::Type::Interrupt:
-                backend_->discard_keys();
-                write_text("^C");
-                end_line();
-                show();
-                throw ProgramEnd{255};
-            case KeyEvent::Type::Terminated:
-                show();
-                throw ProgramEnd{128 + event.signal, event.signal};
-            case KeyEvent::Type::Suspend:  // the backend has acted on it
-                break;
-        }
+    if (menu != nullptr) backend_->menu_shown(*menu);
+    const KeyEvent event = backend_->wait_key(screen_);
+    if (event.type == KeyEvent::Type::Interrupt) {
+        backend_->discard_keys();
+        write_text("^C");
+        end_line();
+        show();
+        throw ProgramEnd{255};
     }
+    if (event.count >= 2) pending_scan_ = event.codes[1];
+    return event.codes[0];
 }
 
 }  // namespace zolm

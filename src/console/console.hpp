@@ -11,13 +11,6 @@
 
 namespace zolm {
 
-// Thrown to end the program; caught only in main and in the test harness, so
-// that destructors restore the terminal on the way out.
-struct ProgramEnd {
-    int status = 0;
-    int signal = 0;  // non-zero: re-raise this signal once the terminal is restored
-};
-
 class Console {
 public:
     void attach(Backend* backend) { backend_ = backend; }
@@ -32,6 +25,8 @@ public:
     void write_real(double value, int width, int decimals);
     void end_line();
     std::uint8_t read_key();
+    // The selector's read_key: the backend is told of the menu before it waits.
+    std::uint8_t read_key(const MenuWait& menu);
     void show();  // pushes the model to the backend without waiting
 
     const Screen& screen() const { return screen_; }
@@ -39,6 +34,7 @@ public:
 
 private:
     void scroll_up();
+    std::uint8_t next_key(const MenuWait* menu);
 
     Screen screen_{};
     std::uint8_t color_ = kDefaultColor;

@@ -15,11 +15,13 @@ namespace zolm {
 
 namespace {
 
-std::uint8_t start_row_for(std::uint8_t last_main_action) {
+// The marker comes back to thinking or testing when that was the last choice, even
+// on the next day; after anything else it starts on "Program".
+std::uint8_t start_entry_for(std::uint8_t last_main_action) {
     switch (last_main_action) {
-        case 1: return 9;
-        case 2: return 11;
-        default: return 5;
+        case 1: return 3;
+        case 2: return 4;
+        default: return 1;
     }
 }
 
@@ -48,29 +50,18 @@ void ask_quit() {
 
 void day_screen() {
     GameState& g = game;
-    std::uint8_t row = start_row_for(g.last_main_action);
+    Menu menu{.top_row = 5,
+              .entries = {"Program", "Internet", "Think of new features", "Test ZOLM"},
+              .start_entry = start_entry_for(g.last_main_action)};
     unsigned choice = 0;
     for (;;) {
-        goto_xy(20, 20);
-        for (int i = 0; i < 58; ++i) write_char(' ');
+        clear_message_line(kDayMessageColumn, 58);
         bound_false_bug_counts();
         draw_status_panel();
-        goto_xy(3, 5);
-        write_text("Program");
-        end_line();
-        goto_xy(3, 7);
-        write_text("Internet");
-        end_line();
-        goto_xy(3, 9);
-        write_text("Think of new features");
-        end_line();
-        goto_xy(3, 11);
-        write_text("Test ZOLM");
-        end_line();
-
-        choice = menu_select(1, 5, row, 11, 2) & 0xFFu;
+        draw_menu(menu);
+        choice = menu_select(menu) & 0xFFu;
         g.last_main_action = choice == 3 ? 1 : choice == 4 ? 2 : 0;
-        row = menu_row(static_cast<std::uint8_t>(choice), 5, 2);
+        menu.start_entry = static_cast<std::uint8_t>(choice);
         switch (choice) {
             case 1: work_menu(); break;
             case 2: internet_menu(); break;
@@ -79,7 +70,7 @@ void day_screen() {
             default: break;
         }
         if (choice == 1 || choice == 2) clear_screen();
-        if (g.minutes_left <= 0 || choice == 0 || g.rating >= 100 || g.rating <= 0) break;
+        if (g.minutes_left <= 0 || choice == 0 || game_decided()) break;
     }
     end_game_if_decided();
     if (choice == 0) ask_quit();

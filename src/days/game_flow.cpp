@@ -16,22 +16,18 @@ void run_game() {
             day_screen();
         } while (game.minutes_left > 0);
         end_of_day();
-        if (game.rating >= 100 || game.rating <= 0) return;
+        if (game_decided()) return;
     }
 }
 
 ProgramEnd play_game(Backend& backend, std::uint64_t seed, std::int32_t debug_value) {
     console().reset();
     console().attach(&backend);
-    game = GameState{};
+    reset_game(debug_value);
     set_random_source(nullptr);
+    seed_random(seed);
     ProgramEnd end{0};
     try {
-        game.debug_value = wrap8(debug_value);
-        game.debug_mode = game.debug_value == 1;
-        seed_random(seed);
-        game.last_main_action = 0;
-        game.work_menu_row = 5;
         new_game();
         run_game();
         end_game_if_decided();

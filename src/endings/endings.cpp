@@ -38,8 +38,8 @@ void write_duration() {
 }  // namespace
 
 void end_game_if_decided() {
-    if (game.rating >= 100) victory_screen();
-    if (game.rating <= 0) {
+    if (game_won()) victory_screen();
+    if (game_lost()) {
         death_screen();
         quit_screen();
     }

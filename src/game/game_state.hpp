@@ -70,6 +70,28 @@ struct GameState {
 // The one game of this run.
 extern GameState game;
 
+// The game before its first screen: every count 0, the "debug" file's number kept
+// (modulo 256; 1 shows the hidden counts), the main and the work menu's markers on
+// their first entries.
+void reset_game(std::int32_t debug_value);
+
+// The first morning, once the colour is chosen: 28 January 1996, two working hours,
+// a rating of 30% and a fan loyalty of 25, the strict reporting policy, and version
+// "Gamma 1" out with `minor_bugs` and `major_bugs` in it, all of them still unknown
+// to the public bug database.
+void set_starting_values(std::uint16_t minor_bugs, std::uint16_t major_bugs);
+
+// Working time passes: what an action costs, in minutes. The day may end in the
+// middle of an action: minutes_left can fall below 0, and the status panel shows 0.
+inline void spend_minutes(int minutes) {
+    game.minutes_left = static_cast<std::int16_t>(game.minutes_left - minutes);
+}
+
+// A rating of 100 or more wins the game, one of 0 or less loses it; either ends it.
+inline bool game_won() { return game.rating >= 100; }
+inline bool game_lost() { return game.rating <= 0; }
+inline bool game_decided() { return game_won() || game_lost(); }
+
 // Writes of a counter at its own width, where the game lets it wrap.
 inline std::uint16_t wrap16(std::int64_t value) { return static_cast<std::uint16_t>(value); }
 inline std::uint8_t wrap8(std::int64_t value) { return static_cast<std::uint8_t>(value); }

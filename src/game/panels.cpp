@@ -5,6 +5,18 @@
 
 namespace zolm {
 
+void clear_message_line(int column, int count) {
+    goto_xy(column, kMessageRow);
+    for (int i = 0; i < count; ++i) write_char(' ');
+}
+
+void show_message(std::string_view text) {
+    goto_xy(kMenuMessageColumn, kMessageRow);
+    write_text(text);
+    end_line();
+    read_key();
+}
+
 void write_version() {
     if (game.version < 1.0) {
         write_text("Gamma ");

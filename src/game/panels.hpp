@@ -1,7 +1,23 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 namespace zolm {
+
+// The message line, where an action's outcome is written below the menus: row 20,
+// from column 20 on the day screen (thinking and testing write there) and from
+// column 30 in the other menus.
+constexpr int kMessageRow = 20;
+constexpr int kDayMessageColumn = 20;
+constexpr int kMenuMessageColumn = 30;
+
+// Blanks `count` cells of the message line from `column` on, as a menu does before
+// each pass; more than the row holds run on into the next row.
+void clear_message_line(int column, int count);
+
+// A menu's message: `text` on the message line from column 30, a line end, then a
+// wait for any key.
+void show_message(std::string_view text);
 
 // Loyalty, time left, rating, version and date at column 45, rows 1 to 5; in debug
 // mode also the hidden counts on rows 7 to 9. A negative minutes_left becomes 0.

@@ -1,6 +1,7 @@
 #include "internet/internet_menu.hpp"
 
 #include <cstdint>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/menu.hpp"
@@ -36,19 +37,16 @@ void check_mail() {
     const std::uint16_t spam = random_not_zero(3);
 
     if (g.mail_checked_today) {
-        goto_xy(30, 20);
-        write_text("You've already checked mail today!");
-        end_line();
-        read_key();
+        show_message("You've already checked mail today!");
         return;
     }
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    spend_minutes(30);
     clear_screen();
     goto_xy(1, 5);
     if (spam == 2) {
         write_text("You've spent another 30 minutes to clear all this useless spam...");
         end_line();
-        g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+        spend_minutes(30);
     }
     write_report_counts(count, {" minor bugs;", " major bugs;", " minor RFE's;", " major RFE's;",
                                 " global RFE's in letters."});
@@ -58,21 +56,14 @@ void check_mail() {
 }
 
 void internet_menu() {
+    const Menu menu{.top_row = 5,
+                    .entries = {"Check mail.", "Go to \"" + std::string(kSiteAddress) + "\".",
+                                "Upload new version."}};
     for (;;) {
         clear_screen();
         draw_status_panel();
-        goto_xy(3, 5);
-        write_text("Check mail.");
-        end_line();
-        goto_xy(3, 7);
-        write_text("Go to \"");
-        write_text(kSiteAddress);
-        write_text("\".");
-        end_line();
-        goto_xy(3, 9);
-        write_text("Upload new version.");
-        end_line();
-        const auto choice = static_cast<std::uint8_t>(menu_select(1, 5, 5, 9, 2));
+        draw_menu(menu);
+        const auto choice = static_cast<std::uint8_t>(menu_select(menu));
         if (choice == 1) check_mail();
         if (choice == 2) site_menu();
         if (choice == 3) upload_version(false);

@@ -1,6 +1,7 @@
 #include "internet/projects.hpp"
 
 #include <cstdint>
+#include <string>
 
 #include "console/console.hpp"
 #include "console/menu.hpp"
@@ -12,16 +13,9 @@ namespace zolm {
 
 namespace {
 
-void show_message(const char* text) {
-    goto_xy(30, 20);
-    write_text(text);
-    end_line();
-    read_key();
-}
-
 void change_policy() {
     GameState& g = game;
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 15);
+    spend_minutes(15);
     g.policy_strict = !g.policy_strict;
     g.policy_welcome = !g.policy_welcome;
     show_message("Just few messages on site...");
@@ -29,7 +23,7 @@ void change_policy() {
 
 void update_site() {
     GameState& g = game;
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    spend_minutes(30);
     g.site_update_progress = wrap8(g.site_update_progress + 50);
     if (g.site_update_progress < 100) return;
     g.site_update_progress = 0;
@@ -42,7 +36,7 @@ void update_bug_database(double old_loyalty) {
     GameState& g = game;
     clear_screen();
     draw_status_panel();
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    spend_minutes(30);
     g.db_update_progress = wrap8(g.db_update_progress + 25);
     if (g.db_update_progress < 100) return;
     g.db_update_progress = 0;
@@ -93,35 +87,27 @@ void discard_bug_reports() {
 
 void projects_menu() {
     GameState& g = game;
-    std::uint8_t row = 8;
+    std::uint8_t start_entry = 1;
     for (;;) {
         const double old_loyalty = g.fan_loyalty;
         clear_screen();
         draw_status_panel();
-        goto_xy(3, 8);
-        write_text(g.policy_strict
-                       ? "Change policy to \"All reports are welcome\"."
-                       : "Change policy to \"I had to throw away many RFE's because they are simply bad.\"");
-        end_line();
-        goto_xy(3, 10);
-        write_text("Update site, to show your efforts. (");
-        write_integer(g.site_update_progress);
-        write_text("%)");
-        end_line();
-        goto_xy(3, 12);
-        write_text("Update bug database, to keep people sure, you are working (");
-        write_integer(g.db_update_progress);
-        write_text("%)");
-        end_line();
-        goto_xy(3, 14);
-        write_text("Release version 1.0.0");
-        end_line();
-        goto_xy(3, 16);
-        write_text("Discard all bug reports");
-        end_line();
+        // The texts show the state, so the menu is made anew on every pass.
+        const Menu menu{
+            .top_row = 8,
+            .entries = {g.policy_strict ? "Change policy to \"All reports are welcome\"."
+                                        : "Change policy to \"I had to throw away many RFE's "
+                                          "because they are simply bad.\"",
+                        "Update site, to show your efforts. (" +
+                            std::to_string(g.site_update_progress) + "%)",
+                        "Update bug database, to keep people sure, you are working (" +
+                            std::to_string(g.db_update_progress) + "%)",
+                        "Release version 1.0.0", "Discard all bug reports"},
+            .start_entry = start_entry};
+        draw_menu(menu);
 
-        const auto choice = static_cast<std::uint8_t>(menu_select(1, 8, row, 16, 2));
-        row = menu_row(choice, 8, 2);
+        const auto choice = static_cast<std::uint8_t>(menu_select(menu));
+        start_entry = choice;
         switch (choice) {
             case 1: change_policy(); break;
             case 2: update_site(); break;

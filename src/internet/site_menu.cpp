@@ -16,7 +16,7 @@ void check_database() {
     GameState& g = game;
     clear_screen();
     draw_status_panel();
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 60);
+    spend_minutes(60);
     int d = 0;
     if (g.policy_strict) d = 2;
     if (g.policy_welcome) d = 4;
@@ -34,16 +34,12 @@ void check_database() {
 }
 
 void site_menu() {
+    const Menu menu{.top_row = 5, .entries = {"Check database.", "Projects"}};
     for (;;) {
         clear_screen();
         draw_status_panel();
-        goto_xy(3, 5);
-        write_text("Check database.");
-        end_line();
-        goto_xy(3, 7);
-        write_text("Projects");
-        end_line();
-        const auto choice = static_cast<std::uint8_t>(menu_select(1, 5, 5, 7, 2));
+        draw_menu(menu);
+        const auto choice = static_cast<std::uint8_t>(menu_select(menu));
         if (choice == 1) check_database();
         if (choice == 2) projects_menu();
         if (choice == 0 || game.minutes_left <= 0) return;

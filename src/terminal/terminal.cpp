@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kIn = STDIN_FILENO;
 constexpr int kOut = STDOUT_FILENO;
+constexpr std::uint8_t kCtrlZ = 26;
 
 // All a crash can still do for the terminal: default colour, autowrap back on,
 // the cursor visible, a fresh line; before them, when they were asked for, the
@@ -52,46 +53,29 @@ void TerminalBackend::enter_raw_mode() {
         raw.c_cc[VTIME] = 0;
         tcsetattr(kIn, TCSANOW, &raw);
     }
-    if (modified_keys_) write_out(kModifiedKeysOn);
+    // Asked for once: a SIGCONT finds them asked still (after a stop from outside, and
+    // after our own, whose SIGCONT comes once we have asked again), and every push
+    // more would stay on the terminal's stack after the game.
+    if (modified_keys_ && !keys_asked_) {
+        write_out(kModifiedKeysOn);
+        keys_asked_ = true;
+    }
     arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, crash_bytes_);
 }
 
 void TerminalBackend::leave_raw_mode() {
-    if (modified_keys_) write_out(kModifiedKeysOff);
+    if (keys_asked_) write_out(kModifiedKeysOff);
+    keys_asked_ = false;
     if (tty_) tcsetattr(kIn, TCSANOW, &saved_);
     disarm_crash_restore();
 }
 
-KeyEvent TerminalBackend::wait_key(const Screen& screen) {
-    for (;;) {
-        KeyEvent event;
-        if (handle_signals(event)) return event;
-        present(screen);
-        if (next_key(event)) return event;
-        wait_for_input();
-    }
-}
-
-// As wait_key, but no wait goes beyond the deadline; a signal, a resize or a
-// suspend on the way does not start the wait afresh. Input already there is
-// read even when no time is left.
-std::optional<KeyEvent> TerminalBackend::wait_key_for(const Screen& screen,
-                                                      std::chrono::milliseconds timeout) {
-    using std::chrono::milliseconds;
-    const auto deadline =
-        Clock::now() + std::clamp(timeout, milliseconds::zero(), milliseconds(kLongestWait));
-    bool polled = false;
-    for (;;) {
-        KeyEvent event;
-        if (handle_signals(event)) return event;
-        present(screen);
-        if (next_key(event)) return event;
-        const auto left = deadline - Clock::now();
-        if (left <= left.zero() && polled) return std::nullopt;
-        // Rounded up: a poll of 0 ms for the last fraction would spin.
-        wait_for_input(std::max(std::chrono::ceil<milliseconds>(left), milliseconds::zero()));
-        polled = true;
-    }
+std::optional<KeyEvent> TerminalBackend::take_key(const Screen& screen) {
+    KeyEvent key;
+    if (handle_signals(screen, key)) return key;
+    present(screen);
+    if (next_key(key)) return key;
+    return std::nullopt;
 }
 
 void TerminalBackend::show(const Screen& screen) { present(screen); }
@@ -101,12 +85,13 @@ void TerminalBackend::discard_keys() {
     if (tty_) tcflush(kIn, TCIFLUSH);
 }
 
-// True when a signal ends the game: `ending` says how.
-bool TerminalBackend::handle_signals(KeyEvent& ending) {
+// True when a signal interrupts the game: `ending` says so. A signal that ends the
+// program does so here, with the screen shown.
+bool TerminalBackend::handle_signals(const Screen& screen, KeyEvent& ending) {
     const Signals recorded = signals_.take();
     if (recorded.terminate != 0) {
-        ending = KeyEvent::terminated(recorded.terminate);
-        return true;
+        present(screen);
+        throw ProgramEnd{128 + recorded.terminate, recorded.terminate};
     }
     if (recorded.interrupt) {
         ending = KeyEvent::interrupt();
@@ -118,21 +103,21 @@ bool TerminalBackend::handle_signals(KeyEvent& ending) {
     return false;
 }
 
-// The next key typed ahead, if any. While the window is too small keys are held;
-// from a terminal, Ctrl-C and Ctrl-Z still act, and so does its hanging up. Piped
-// keys are held whole, and the end of the pipe comes after them.
+// The next key typed ahead, if any. Ctrl-Z from a terminal suspends; from a pipe it is
+// the key of its byte. While the window is too small keys are held; from a terminal,
+// Ctrl-C and Ctrl-Z still act, and so does its hanging up. Piped keys are held whole,
+// and the end of the pipe comes after them.
 bool TerminalBackend::next_key(KeyEvent& key) {
     std::deque<KeyEvent>& keys = input_.keys();
     for (auto it = keys.begin(); it != keys.end(); ++it) {
-        if (too_small_ && (it->type == KeyEvent::Type::Key || !tty_)) continue;
-        KeyEvent event = *it;
+        const bool suspends = tty_ && it->is_key(kCtrlZ);
+        const bool acts = suspends || (tty_ && it->type == KeyEvent::Type::Interrupt);
+        if (too_small_ && !acts) continue;
+        const KeyEvent event = *it;
         keys.erase(it);
-        if (event.type == KeyEvent::Type::Suspend) {
-            if (tty_) {
-                suspend();
-                return false;
-            }
-            event = KeyEvent::key(26);  // only keys from a terminal suspend
+        if (suspends) {
+            suspend();
+            return false;
         }
         key = event;
         return true;

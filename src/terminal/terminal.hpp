@@ -11,6 +11,7 @@
 
 #include <termios.h>
 
+#include "ansi/input_backend.hpp"
 #include "ansi/key_input.hpp"
 #include "ansi/renderer.hpp"
 #include "console/backend.hpp"
@@ -18,32 +19,30 @@
 
 namespace zolm {
 
-class TerminalBackend : public Backend {
+class TerminalBackend : public InputBackend {
 public:
     TerminalBackend();
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-    KeyEvent wait_key(const Screen& screen) override;
-    std::optional<KeyEvent> wait_key_for(const Screen& screen,
-                                         std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override;
     void discard_keys() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
+    std::optional<KeyEvent> take_key(const Screen& screen) override;
+    void wait_for_input(std::optional<std::chrono::milliseconds> limit) override;
+
     // Keys read ahead and not yet asked for; beyond this many stdin waits.
     static constexpr std::size_t kMaxQueued = 4096;
 
     void enter_raw_mode();
     void leave_raw_mode();
-    bool handle_signals(KeyEvent& ending);
+    bool handle_signals(const Screen& screen, KeyEvent& ending);
     bool next_key(KeyEvent& key);
     void suspend();
     void resumed();
     void present(const Screen& screen);
-    void wait_for_input(std::optional<std::chrono::milliseconds> limit = std::nullopt);
     void read_input();
     void write_out(std::string_view bytes);
 
@@ -52,7 +51,8 @@ private:
     Renderer renderer_;
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
-    bool modified_keys_ = false;  // the terminal is asked to report modified keys
+    bool modified_keys_ = false;  // the terminal is to be asked to report modified keys
+    bool keys_asked_ = false;     // and is asked now
     std::string crash_bytes_;     // what a crash writes to stdout
     bool input_open_ = true;
     bool output_open_ = true;

@@ -1,6 +1,5 @@
 #include "web/web_backend.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include <emscripten.h>
@@ -33,32 +32,13 @@ EM_JS(void, web_discard_input, (), {
 
 }  // namespace
 
-KeyEvent WebBackend::wait_key(const Screen& screen) {
+std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
     show(screen);
-    for (;;) {
-        KeyEvent event;
-        if (next_key(event)) return event;
-        wait_for_input(std::nullopt);
-    }
-}
-
-// As wait_key, but no wait goes beyond the deadline. Bytes already there are read
-// even when no time is left.
-std::optional<KeyEvent> WebBackend::wait_key_for(const Screen& screen,
-                                                 std::chrono::milliseconds timeout) {
-    using std::chrono::milliseconds;
-    const auto deadline =
-        Clock::now() + std::clamp(timeout, milliseconds::zero(), milliseconds(kLongestWait));
-    show(screen);
-    bool waited = false;
-    for (;;) {
-        KeyEvent event;
-        if (next_key(event)) return event;
-        const auto left = deadline - Clock::now();
-        if (left <= left.zero() && waited) return std::nullopt;
-        wait_for_input(std::max(std::chrono::ceil<milliseconds>(left), milliseconds::zero()));
-        waited = true;
-    }
+    std::deque<KeyEvent>& keys = input_.keys();
+    if (keys.empty()) return std::nullopt;
+    const KeyEvent key = keys.front();
+    keys.pop_front();
+    return key;
 }
 
 void WebBackend::show(const Screen& screen) {
@@ -75,16 +55,6 @@ void WebBackend::show(const Screen& screen) {
 void WebBackend::discard_keys() {
     input_.clear();
     web_discard_input();
-}
-
-// A page cannot suspend the game: Ctrl-Z is the key of its byte, as from a pipe.
-bool WebBackend::next_key(KeyEvent& key) {
-    std::deque<KeyEvent>& keys = input_.keys();
-    if (keys.empty()) return false;
-    key = keys.front();
-    keys.pop_front();
-    if (key.type == KeyEvent::Type::Suspend) key = KeyEvent::key(26);
-    return true;
 }
 
 // Until input, the end of a held ESC's wait or `limit`.

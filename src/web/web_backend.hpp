@@ -7,24 +7,21 @@
 #include <chrono>
 #include <optional>
 
+#include "ansi/input_backend.hpp"
 #include "ansi/key_input.hpp"
 #include "console/backend.hpp"
 
 namespace zolm {
 
-class WebBackend : public Backend {
+// A page cannot suspend the game: Ctrl-Z is the key of its byte, as from a pipe.
+class WebBackend : public InputBackend {
 public:
-    KeyEvent wait_key(const Screen& screen) override;
-    std::optional<KeyEvent> wait_key_for(const Screen& screen,
-                                         std::chrono::milliseconds timeout) override;
     void show(const Screen& screen) override;
     void discard_keys() override;
 
 private:
-    using Clock = std::chrono::steady_clock;
-
-    bool next_key(KeyEvent& key);
-    void wait_for_input(std::optional<std::chrono::milliseconds> limit);
+    std::optional<KeyEvent> take_key(const Screen& screen) override;
+    void wait_for_input(std::optional<std::chrono::milliseconds> limit) override;
     bool read_input();
 
     KeyInput input_;

@@ -4,6 +4,7 @@
 
 #include "console/console.hpp"
 #include "game/game_state.hpp"
+#include "game/panels.hpp"
 #include "game/random.hpp"
 
 namespace zolm {
@@ -15,7 +16,7 @@ void throw_away_false_rfe(ReportKind kind, std::uint8_t& thrown) {
     GameState& g = game;
     if (g.false_reports[kind] == 0) return;
     ++thrown;
-    goto_xy(20, 20);
+    goto_xy(kDayMessageColumn, kMessageRow);
     --g.false_reports[kind];
     if (g.known_reports[kind] > 0) --g.known_reports[kind];
     write_integer(thrown);
@@ -26,27 +27,28 @@ void throw_away_false_rfe(ReportKind kind, std::uint8_t& thrown) {
 
 void think_of_new_features() {
     GameState& g = game;
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    spend_minutes(30);
     const std::uint16_t r = random_not_zero(200);
     std::uint8_t thrown = 0;
     const auto n = static_cast<std::uint8_t>(Random(10));
 
     if (r < 51) {
         ++g.known_reports[ReportKind::MinorRfe];
-        goto_xy(20, 20);
+        goto_xy(kDayMessageColumn, kMessageRow);
         for (int i = 0; i < n; ++i) throw_away_false_rfe(ReportKind::MinorRfe, thrown);
         write_text("New idea...           ");
         goto_xy(1, 21);
     } else if (r > 51 && r < 150) {
         ++g.known_reports[ReportKind::MajorRfe];
-        goto_xy(20, 20);
+        goto_xy(kDayMessageColumn, kMessageRow);
         const int m = n / 2;
         for (int i = 0; i < m; ++i) throw_away_false_rfe(ReportKind::MajorRfe, thrown);
         write_text("You've developed a new feature!");
         end_line();
     } else if (r >= 150) {
         ++g.known_reports[ReportKind::GlobalRfe];
-        goto_xy(15, 20);
+        // Five columns to the left: with the thrown-away RFE the message would not fit.
+        goto_xy(kDayMessageColumn - 5, kMessageRow);
         if (g.false_reports[ReportKind::GlobalRfe] > 0) {
             --g.false_reports[ReportKind::GlobalRfe];
             if (g.known_reports[ReportKind::GlobalRfe] > 0) --g.known_reports[ReportKind::GlobalRfe];
@@ -60,7 +62,7 @@ void think_of_new_features() {
 
 void test_game() {
     GameState& g = game;
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - 30);
+    spend_minutes(30);
     const std::uint16_t r = random_not_zero(200);
 
     const bool minor = r <= 100;
@@ -71,7 +73,7 @@ void test_game() {
     std::int32_t& known = g.known_reports[kind];
     std::uint16_t& false_count = g.false_reports[kind];
 
-    goto_xy(20, 20);
+    goto_xy(kDayMessageColumn, kMessageRow);
     if (false_count > 0 || actual < known || actual < found) {
         if (false_count > 0) --false_count;
         if (known > 0) --known;

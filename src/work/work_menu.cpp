@@ -107,7 +107,7 @@ void work_step(const Entry& entry) {
     GameState& g = game;
     const ReportKind k = entry.kind;
     if (g.known_reports[k] <= 0) return;
-    g.minutes_left = static_cast<std::int16_t>(g.minutes_left - entry.minutes);
+    spend_minutes(entry.minutes);
     if (g.progress[k] == 0) {
         // The draw is kept whole: an 8-bit cut would make long lists mostly false.
         const std::uint16_t genuine_draw = Random(wrap16(g.known_reports[k]));
@@ -120,42 +120,32 @@ void work_step(const Entry& entry) {
     const bool is_bug = k == ReportKind::MinorBug || k == ReportKind::MajorBug;
     const bool success = g.task_genuine[k] && (!is_bug || fix_possible(k));
     if (!success) {
-        goto_xy(30, 20);
-        write_text(entry.failure);
-        end_line();
         --g.known_reports[k];
         // A report that fails while none are counted false leaves the count at 0.
         if (g.false_reports[k] > 0) --g.false_reports[k];
-        read_key();
+        show_message(entry.failure);
         return;
     }
     draw_new_bugs(k);
     complete_successfully(k);
-    goto_xy(30, 20);
-    write_text("Got it!");
-    end_line();
-    read_key();
+    show_message("Got it!");
 }
 
 }  // namespace
 
 void work_menu() {
     GameState& g = game;
-    int row = 5;
-    for (const Entry& entry : kEntries) {
-        goto_xy(3, row);
-        write_text(entry.text);
-        end_line();
-        row += 2;
-    }
+    Menu menu{.top_row = 5};
+    for (const Entry& entry : kEntries) menu.entries.emplace_back(entry.text);
+    draw_menu(menu);
     for (;;) {
-        goto_xy(30, 20);
-        for (int i = 0; i < 59; ++i) write_char(' ');
+        clear_message_line(kMenuMessageColumn, 59);
         draw_status_panel();
         draw_knowledge_panel(45, 7);
         draw_bug_lines(13);
-        const auto e = static_cast<std::uint8_t>(menu_select(1, 5, g.work_menu_row, 13, 2));
-        if (e != 0) g.work_menu_row = menu_row(e, 5, 2);
+        // The marker is remembered as a row, and carries over from day to day.
+        const auto e = static_cast<std::uint8_t>(menu_select(menu, g.work_menu_row));
+        if (e != 0) g.work_menu_row = menu.row_of(e);
         if (e >= 1 && e <= 5) work_step(kEntries[e - 1]);
         if (e == 0 || g.minutes_left <= 0) return;
     }

@@ -10,15 +10,13 @@
 namespace zolm {
 namespace {
 
-// "13", "0,72", "INT" (Ctrl-C), "SUSP" (Ctrl-Z), space-separated.
+// "13", "0,72", "INT" (Ctrl-C), space-separated; Ctrl-Z is "26".
 std::string describe(const std::vector<KeyEvent>& inputs) {
     std::string text;
     for (const KeyEvent& input : inputs) {
         if (!text.empty()) text += ' ';
         if (input.type == KeyEvent::Type::Interrupt) {
             text += "INT";
-        } else if (input.type == KeyEvent::Type::Suspend) {
-            text += "SUSP";
         } else {
             for (int i = 0; i < input.count; ++i) {
                 const int code = input.codes[static_cast<std::size_t>(i)];
@@ -49,7 +47,7 @@ const std::vector<Row> kRows = {
     {"reported_ctrl_c", "\x1b[99;5u", "INT", false},
     {"reported_ctrl_c_xterm", "\x1b[27;5;99~", "INT", false},
     {"reported_ctrl_c_locks_shift", "\x1b[99;197u\x1b[67;6u", "INT INT", false},
-    {"reported_ctrl_z", "\x1b[122;5u\x1b[27;5;122~", "SUSP SUSP", false},
+    {"reported_ctrl_z", "\x1b[122;5u\x1b[27;5;122~", "26 26", false},
     {"reported_ctrl_j", "\x1b[106;5u\x1b[27;5;106~", "10 10", false},
     {"reported_ctrl_enter_keypad", "\x1b[57414;5u\x1b[27;5;13~", "10 10", false},
     {"reported_enter_shift_enter", "\x1b[13u\x1b[13;2u\x1b[27;2;13~\x1b[57414u", "13 13 13 13",
@@ -66,9 +64,35 @@ const std::vector<Row> kRows = {
      "0,255 0,255 0,255 0,255", false},
     {"reported_with_subfields_unknown", "\x1b[97:65;2u\x1b[97;1:3u\x1b[97;1;97u",
      "0,255 0,255 0,255", false},
+    // Each table's first and last entries, and the codes just outside it: those are keys
+    // nothing acts on (0,255), never a neighbour's key or whatever lies past the table.
+    {"edges_keypad_reported", "\x1b[57398u\x1b[57399u\x1b[57416u\x1b[57417u\x1b[57426u\x1b[57427u",
+     "0,255 48 44 0,75 0,83 0,255", false},
+    {"edges_keypad_reported_xterm", "\x1b[27;1;57398~\x1b[27;5;57414~\x1b[27;1;57427~",
+     "0,255 10 0,255", false},
+    {"edges_function_numbers", "\x1b[0~\x1b[9~\x1b[10~\x1b[16~\x1b[22~\x1b[25~\x1b[200;2~",
+     "0,255 0,255 0,255 0,255 0,255 0,255 0,255", false},
+    {"edges_function_linux", "\x1b[[@\x1b[[A\x1b[[E\x1b[[F", "0,255 0,59 0,63 0,255", false},
+    {"edges_keypad_ss3", "\x1bOi\x1bOj\x1bOy\x1bOz\x1bOW\x1bOY", "0,255 42 57 0,255 0,255 0,255",
+     false},
+    {"edges_keypad_ss3_not_csi", "\x1b[j\x1b[y\x1b[M\x1b[X", "0,255 0,255 0,255 0,255", false},
+    {"edges_reported_codes", "\x1b[1u\x1b[127u\x1b[128u\x1b[27;1;127~\x1b[27;1;128~\x1b[27;1;0~",
+     "1 127 0,255 127 0,255 0,255", false},
+    // A number too large for an int is too large, not what it would wrap to (2^32 + 97).
+    {"edges_reported_huge_code", "\x1b[4294967393u\x1b[27;5;4294967395~\x1b[97;4294967301u",
+     "0,255 0,255 0,255", false},
+    {"edges_reported_modifiers",
+     "\x1b[97;1u\x1b[97;2u\x1b[97;6u\x1b[97;7u\x1b[97;193u\x1b[97;255u\x1b[97;256u\x1b[97;321u",
+     "97 65 1 0,255 97 0,255 0,255 0,255", false},
+    {"edges_reported_ctrl_ranges",
+     "\x1b[64;5u\x1b[95;5u\x1b[97;5u\x1b[122;5u\x1b[51;5u\x1b[55;5u\x1b[56;5u\x1b[63;5u",
+     "0,3 31 1 26 27 31 127 127", false},
+    // The parameter bytes kept: 16 are read, a 17th makes the sequence no key.
+    {"edges_parameter_length", "\x1b[0000000000000065u\x1b[00000000000000065u",
+     "65 0,255", false},
     {"ctrl_at", std::string(1, '\0'), "0,3", false},
     {"ctrl_c", "a\x03" "b", "97 INT 98", false},
-    {"ctrl_z", "\x1a", "SUSP", false},
+    {"ctrl_z", "\x1a", "26", false},
     {"arrows_csi", "\x1b[A\x1b[B\x1b[C\x1b[D", "0,72 0,80 0,77 0,75", false},
     {"arrows_ss3", "\x1bOA\x1bOB\x1bOC\x1bOD", "0,72 0,80 0,77 0,75", false},
     {"arrows_modified", "\x1b[1;5A\x1b[1;2B\x1bO5C\x1b[1;3D", "0,72 0,80 0,77 0,75", false},

@@ -29,6 +29,10 @@ TEST(KeyInput, AWaitLastsNoLongerThanTheHeldBytesMay) {
         {milliseconds(0), std::nullopt, 30, true},
         {milliseconds(0), milliseconds(500), 30, true},
         {milliseconds(0), milliseconds(10), 10, false},  // the caller's end comes first
+        // A tie: the wait ends the held bytes too, or the key would wait a second time.
+        {milliseconds(0), milliseconds(30), 30, true},
+        {milliseconds(25), milliseconds(5), 5, true},
+        {milliseconds(25), milliseconds(4), 4, false},
         {milliseconds(25), std::nullopt, 5, true},
         {milliseconds(40), std::nullopt, 0, true},       // overdue: at once
     };

@@ -9,28 +9,12 @@
 #include <random>
 #include <string>
 
-#include "app/debug_file.hpp"
-#include "support/game_harness.hpp"
-#include "support/transcript.hpp"
+#include "support/render_check.hpp"
+#include "support/scripted_backend.hpp"
 #include "support/vt_screen.hpp"
 
 namespace zolm::test {
 namespace {
-
-int printable_count(const std::string& bytes) {
-    // Printable bytes outside escape sequences: the characters drawn.
-    int count = 0;
-    bool in_sequence = false;
-    for (char ch : bytes) {
-        if (ch == '\x1b')
-            in_sequence = true;
-        else if (in_sequence && ch >= 0x40 && ch <= 0x7e && ch != '[')
-            in_sequence = false;
-        else if (!in_sequence && ch >= 0x20 && ch <= 0x7e)
-            ++count;
-    }
-    return count;
-}
 
 Screen random_screen(std::mt19937& random, Screen screen, int changes) {
     const std::string alphabet = "  ab>X.:";
@@ -78,19 +62,8 @@ Screen edited_screen(std::mt19937& random, Screen screen) {
     return screen;
 }
 
-// Flushes `screens` in order into one terminal; every picture must come back.
 void replay(const std::vector<Screen>& screens, int rows = kRows) {
-    Renderer renderer;
-    renderer.set_rows(rows);
-    VtScreen terminal(kColumns, rows);
-    for (std::size_t i = 0; i < screens.size(); ++i) {
-        terminal.feed(renderer.flush(screens[i]));
-        ASSERT_EQ(compare_shown(terminal, screens[i], std::min(rows, kRows)), "")
-            << "after flush " << i + 1 << "\n"
-            << screen_text(screens[i]);
-        ASSERT_FALSE(terminal.scrolled()) << "after flush " << i + 1;
-        ASSERT_TRUE(terminal.cursor_visible());
-    }
+    ASSERT_EQ(replay_through_terminal(screens, rows), "");
 }
 
 TEST(Renderer, RandomScreensComeBack) {
@@ -133,18 +106,6 @@ TEST(Renderer, FullScreenIncludingTheCornerNeverScrolls) {
     replay({full, other});
 }
 
-TEST(Renderer, TranscriptScreensComeBack) {
-    for (const char* file : {"first-screens.txt", "menu-keys.txt", "tour.txt", "victory.txt"}) {
-        const Transcript t = load_transcript(std::string(ZOLM_TEST_DATA) + "/" + file);
-        std::vector<KeyEvent> script;
-        for (const TranscriptKey& key : t.keys) script.push_back(key.event);
-        GameRun run = play(t.seed, parse_debug_file(*t.debug_bytes).value, script);
-        run.waits.push_back(run.final_screen);
-        SCOPED_TRACE(file);
-        replay(run.waits);
-    }
-}
-
 TEST(Renderer, UnchangedScreenWritesNothing) {
     std::mt19937 random(3);
     const Screen screen = random_screen(random, Screen{}, 500);
@@ -155,25 +116,6 @@ TEST(Renderer, UnchangedScreenWritesNothing) {
     for (Cell& cell : recoloured_blanks.cells)
         if (cell.ch == ' ') cell.color = 4;
     EXPECT_EQ(renderer.flush(recoloured_blanks), "") << "a blank looks the same in every colour";
-}
-
-TEST(Renderer, MovingTheMenuMarkerWritesTwoCellsAndACursorMove) {
-    // Colour question, introduction, then Down and Up on the first day's main menu.
-    const GameRun run = play(3, 0,
-                             {KeyEvent::key('g'), KeyEvent::key('x'), KeyEvent::extended(80),
-                              KeyEvent::extended(72)});
-    ASSERT_EQ(run.waits.size(), 5u);
-    Renderer renderer;
-    VtScreen terminal;
-    terminal.feed(renderer.flush(run.waits[2]));
-    for (std::size_t i : {3u, 4u}) {
-        const std::string bytes = renderer.flush(run.waits[i]);
-        terminal.feed(bytes);
-        EXPECT_EQ(compare_shown(terminal, run.waits[i]), "") << "wait " << i;
-        EXPECT_EQ(printable_count(bytes), 2) << bytes;
-        // The cursor stands on the old marker, two rows from the new one.
-        EXPECT_LE(bytes.size(), 8u) << bytes;
-    }
 }
 
 // A full screen of text in two colours, the cursor at its top left.

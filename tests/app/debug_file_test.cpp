@@ -155,11 +155,13 @@ TEST_F(DebugFile, ADirectoryCannotBeRead) {
     EXPECT_TRUE(std::regex_match(runtime_error_line(r), kErrorLine)) << runtime_error_line(r);
 }
 
-TEST_F(DebugFile, AnUnreadableFileGivesItsErrorNumber) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    const std::string path = write("1");
-    ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    EXPECT_EQ(read_debug_file(path.c_str()).error, EACCES);
+// A link to itself cannot be opened by anyone, root included (CI runs as root).
+TEST_F(DebugFile, AFileThatCannotBeOpenedGivesItsErrorNumber) {
+    const std::string path = dir_ + "/debug";
+    ASSERT_EQ(symlink("debug", path.c_str()), 0);
+    const DebugFileResult r = read_debug_file(path.c_str());
+    EXPECT_EQ(r.error, ELOOP);
+    EXPECT_EQ(runtime_error_line(r), "Runtime error 040 at 0001:0010.");
 }
 
 TEST(DebugErrorLine, TextOfEachFailure) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 
+#include <time.h>
 #include <unistd.h>
 
 #include "app/debug_file.hpp"
@@ -84,6 +85,9 @@ TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
         {[] { fs::create_directory("debug"); }, 21, "Runtime error 021 at 0001:0020.\n",
          "zolm: cannot read the \"debug\" file in the current folder (" + here +
              "): Is a directory\n"},
+        {[] { fs::create_symlink("debug", "debug"); }, 40, "Runtime error 040 at 0001:0010.\n",
+         "zolm: cannot read the \"debug\" file in the current folder (" + here +
+             "): Too many levels of symbolic links\n"},
     };
     for (const Case& c : cases) {
         fs::remove_all("debug");
@@ -103,6 +107,26 @@ TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
               "zolm: no \"debug\" file in '/srv/game'; create one with: echo 0 > /srv/game/debug");
     EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "debug", ""),
               "zolm: no \"debug\" file in the current folder; create one with: echo 0 > debug");
+}
+
+// Without --seed, the nanoseconds of the real-time clock: two games started a
+// millisecond apart are two different games.
+TEST(ClockSeed, GamesStartedAMillisecondApartGetDifferentSeeds) {
+    const auto clock_ns = [] {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME, &now);
+        return static_cast<std::uint64_t>(now.tv_sec) * 1000000000ULL +
+               static_cast<std::uint64_t>(now.tv_nsec);
+    };
+    const std::uint64_t before = clock_ns();
+    const std::uint64_t first = seed_from_clock();
+    usleep(1000);
+    const std::uint64_t second = seed_from_clock();
+    const std::uint64_t after = clock_ns();
+    EXPECT_NE(first, second);
+    EXPECT_LE(before, first);
+    EXPECT_LT(first, second);
+    EXPECT_LE(second, after);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "app/record_backends.hpp"
 #include "app/record_file.hpp"
 #include "days/game_flow.hpp"
+#include "game/game_state.hpp"
 #include "support/game_harness.hpp"
 #include "support/transcript.hpp"
 
@@ -45,7 +46,7 @@ void write_text_file(const std::string& path, const std::string& text) {
 }
 
 // Every picture the game hands over, shown or waited on, in order; keys from a script.
-class ScreenLog : public Backend {
+class ScreenLog : public TimedBackend {
 public:
     explicit ScreenLog(std::vector<KeyEvent> keys) : keys_(std::move(keys)) {}
     KeyEvent wait_key(const Screen& screen) override {
@@ -144,6 +145,11 @@ TEST(RecordFile, ForeignAndDamagedFilesAreRefused) {
         {"zolm-record 1\nseed 0x10\ndebug 0\n", "line 2"},
         {"zolm-record 1\ndebug 0\nseed 5\n", "line 2"},
         {"zolm-record 1\nseed 5\ndebug 2147483648\n", "line 3: expected \"debug N\""},
+        // Extra words are refused on every line of the header, not only the first.
+        {"zolm-record 1\nseed 5 6\ndebug 0\n",
+         "line 2: expected \"seed N\" with N from 0 to 18446744073709551615, found \"seed 5 6\""},
+        {"zolm-record 1\nseed 5\ndebug 0 1\n", "line 3: expected \"debug N\" with N a 32-bit "
+                                                "whole number, found \"debug 0 1\""},
         {"zolm-record 1\nseed 5\ndebug\n", "line 3"},
         {head + "key 256\n", "line 4: expected \"key C\" or \"key C C\" with codes 0 to 255, "
                              "found \"key 256\""},
@@ -197,6 +203,8 @@ TEST(RecordFile, WhatIsStillWholeInMeaningIsRead) {
                                        "out; the replay ends after 1 key"},
         {head + "key 120\nkey 0 ", 1, "line 5: cut off"},
         {head + "key 120\nkey 12", 1, "line 5: cut off"},  // it may have been key 120
+        {head + "key 120\nkey ", 1, "line 5: cut off in the middle (no line end) and left "
+                                    "out; the replay ends after 1 key"},
         {head + "key 120\nkey 49\nk", 2, "line 6: cut off in the middle (no line end) and left "
                                          "out; the replay ends after 2 keys"},
         {head + "ke", 0, "line 4: cut off in the middle (no line end) and left out; the replay "
@@ -220,6 +228,54 @@ TEST(RecordFile, WhatIsStillWholeInMeaningIsRead) {
     EXPECT_EQ(crlf.record.keys[1].codes[1], 80);
 }
 
+// The file is read in pieces: a long game's record comes back whole, and the size limit
+// is where its message says.
+TEST(RecordFile, ALongRecordIsReadWholeAndOneOverTheLimitIsRefused) {
+    const TempDir dir;
+    std::string text = record_header(5, 0);
+    std::string lines;
+    for (int i = 0; i < 5000; ++i) {
+        const auto code = static_cast<std::uint8_t>(i * 7 % 256);
+        lines += record_key_line(i % 3 == 0 ? KeyEvent::extended(code) : KeyEvent::key(code));
+    }
+    write_text_file(dir.file("long.rec"), text + lines);
+    const RecordRead read = read_record_file(dir.file("long.rec"));
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.warning, "");
+    std::string read_lines;
+    for (const KeyEvent& key : read.record.keys) read_lines += record_key_line(key);
+    EXPECT_EQ(read.record.keys.size(), 5000U);
+    EXPECT_TRUE(read_lines == lines) << "the keys read are not the keys written";
+
+    // Blank lines at the end make a record of exactly 16 MiB, which is read; one byte
+    // more is refused before it is parsed.
+    constexpr std::size_t kLimit = 16 << 20;
+    text += "key 120\n";
+    write_text_file(dir.file("limit.rec"), text + std::string(kLimit - text.size(), '\n'));
+    const RecordRead at_limit = read_record_file(dir.file("limit.rec"));
+    EXPECT_EQ(at_limit.error, "");
+    EXPECT_EQ(at_limit.record.keys.size(), 1U);
+    write_text_file(dir.file("over.rec"), text + std::string(kLimit + 1 - text.size(), '\n'));
+    EXPECT_EQ(read_record_file(dir.file("over.rec")).error,
+              "cannot read record file '" + dir.file("over.rec") +
+                  "': over 16 MiB, too large for a record");
+}
+
+// A new record replaces an old one whole, however long the old one was.
+TEST(Recording, ARecordOverALongerFileLeavesNothingOfIt) {
+    const TempDir dir;
+    write_text_file(dir.file("debug"), "0\n");
+    std::string old = record_header(1, 1);
+    for (int i = 0; i < 200; ++i) old += "key 120\n";
+    write_text_file(dir.file("game.rec"), old);
+    CommandLine command;
+    command.seed = 7;
+    command.record_path = dir.file("game.rec");
+    EXPECT_EQ(run(command, dir.file("debug"), keys("gxwyxx")).end.status, 0);
+    EXPECT_EQ(read_text(dir.file("game.rec")),
+              record_header(7, 0) + "key 103\nkey 120\nkey 119\nkey 121\nkey 120\nkey 120\n");
+}
+
 TEST(Recording, KeysAreWrittenAsTheyComeAndCtrlCKeepsThem) {
     const TempDir dir;
     const std::string path = dir.file("game.rec");
@@ -227,7 +283,7 @@ TEST(Recording, KeysAreWrittenAsTheyComeAndCtrlCKeepsThem) {
                                          KeyEvent::extended(80), KeyEvent::key('x')};
 
     // At each wait the file already holds every key typed before it.
-    class Checking : public Backend {
+    class Checking : public TimedBackend {
     public:
         Checking(const std::string& path, const std::vector<KeyEvent>& keys)
             : path_(path), keys_(keys) {}
@@ -278,6 +334,25 @@ TEST(Replaying, ARecordedGameComesBackScreenForScreen) {
             << screen_text(original.screens[i]);
 }
 
+// The reference defeat, a record: the first morning's code uploaded at once sinks the
+// rating to 0%, ZOLM dies, and the game ends by itself after the summary and credits.
+TEST(Replaying, TheShortDefeatIsLost) {
+    const TempDir dir;
+    CommandLine replay;
+    replay.replay_path = std::string(ZOLM_TEST_DATA) + "/defeat.rec";
+    const RecordRead read = read_record_file(*replay.replay_path);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.warning, "");
+    const Outcome lost = run(replay, dir.file("debug"), {});
+    EXPECT_EQ(lost.end.status, 0) << "the keys of the record end the game";
+    EXPECT_LE(game.rating, 0.0);
+    const auto died = std::find_if(lost.screens.begin(), lost.screens.end(), [](const Screen& s) {
+        return row_text(s, 1) == "Sorry... ZOLM died.";
+    });
+    ASSERT_NE(died, lost.screens.end());
+    EXPECT_LT(lost.screens.end() - died, 6) << "ZOLM died, and then more was played";
+}
+
 TEST(Replaying, AnInterruptedGameGoesOnFromTheKeyboardAndIsRecordedWhole) {
     const TempDir dir;
     const Game game = work_game();
@@ -309,6 +384,27 @@ TEST(Replaying, AnInterruptedGameGoesOnFromTheKeyboardAndIsRecordedWhole) {
     EXPECT_EQ(all.record.seed, game.seed);
     EXPECT_EQ(all.record.debug_value, 1);
     EXPECT_EQ(all.record.keys.size(), game.keys.size());
+}
+
+TEST(Replaying, OnlyTheKeyboardsWaitsAreToldOfTheMenu) {
+    // Seed 7: the replay picks a colour, passes the introduction, moves the marker and
+    // cancels the main menu; the keyboard declines to quit, then quits. Recording
+    // passes the menu on too.
+    const TempDir dir;
+    GameStart start;
+    start.seed = 7;
+    start.replay_keys = keys("c 2w");
+    start.record = std::make_unique<RecordWriter>(dir.file("r.rec"), 7, 0);
+    ScriptedBackend terminal(keys("nwy  "));
+    EXPECT_EQ(play_prepared(terminal, start).status, 0);
+    const auto& menus = terminal.menus();
+    ASSERT_EQ(menus.size(), 5u);
+    EXPECT_FALSE(menus[0].has_value()) << "the question after the replayed menu";
+    ASSERT_TRUE(menus[1].has_value()) << "the main menu, from the keyboard";
+    EXPECT_EQ(menus[1]->marked, 1);
+    EXPECT_EQ(menus[1]->entries.front(), "Program");
+    for (std::size_t i = 2; i < menus.size(); ++i)
+        EXPECT_FALSE(menus[i].has_value()) << "the question, the summary, the credits: " << i;
 }
 
 TEST(GameStart, RecordFileErrorsStopBeforeAnythingIsDrawn) {

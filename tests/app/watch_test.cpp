@@ -2,6 +2,7 @@
 // skip to the end), Ctrl-C as ever, and the keyboard's game after the record.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,25 +27,28 @@ Clock::time_point virtual_now() { return Clock::time_point(g_now); }
 
 // A keyboard on the virtual clock: each key is typed at its moment, and a wait
 // lasts until a key is there or its time is up, as the terminal's waits do.
-class TypingBackend : public Backend {
+class TypingBackend : public TimedBackend {
 public:
     struct Typed {
         milliseconds at;
         KeyEvent key;
     };
+    // Typed as this key, SIGTERM comes instead, as the terminal's backend ends with it.
+    static constexpr std::uint8_t kSignal = 0xfe;
+
     explicit TypingBackend(std::vector<Typed> typed) : typed_(std::move(typed)) { g_now = 0ms; }
 
     KeyEvent wait_key(const Screen& screen) override {
         waits.push_back({g_now, screen, std::nullopt});
         if (next_ == typed_.size()) return KeyEvent::interrupt();  // the end of input
         g_now = std::max(g_now, typed_[next_].at);
-        return typed_[next_++].key;
+        return typed(screen);
     }
     std::optional<KeyEvent> wait_key_for(const Screen& screen, milliseconds timeout) override {
         waits.push_back({g_now, screen, timeout});
         if (next_ < typed_.size() && typed_[next_].at <= g_now + timeout) {
             g_now = std::max(g_now, typed_[next_].at);
-            return typed_[next_++].key;
+            return typed(screen);
         }
         g_now += timeout;
         return std::nullopt;
@@ -60,6 +64,15 @@ public:
     Screen last{};
 
 private:
+    KeyEvent typed(const Screen& screen) {
+        const KeyEvent key = typed_[next_++].key;
+        if (key.is_key(kSignal)) {
+            last = screen;
+            throw ProgramEnd{128 + SIGTERM, SIGTERM};
+        }
+        return key;
+    }
+
     std::vector<Typed> typed_;
     std::size_t next_ = 0;
 };
@@ -171,7 +184,7 @@ TEST(Watching, CtrlCAndSignalsEndTheGameWhileWatching) {
     EXPECT_NE(screen_text(terminal.last).find("^C"), std::string::npos)
         << screen_text(terminal.last);
 
-    TypingBackend paused({{10ms, KeyEvent::key(' ')}, {1s, KeyEvent::terminated(15)}});
+    TypingBackend paused({{10ms, KeyEvent::key(' ')}, {1s, KeyEvent::key(TypingBackend::kSignal)}});
     const Watched ended = watch(paused, "gxwyxx");
     EXPECT_EQ(ended.end.signal, 15);
     EXPECT_TRUE(ended.got.empty());

@@ -1,5 +1,6 @@
 // Bytes and time per flush: a full redraw of a busy screen, one changed cell,
-// and every picture of a long reference game, ours and ncurses' side by side.
+// and every picture of a long reference game, ours and ncurses' side by side; then each
+// reference game's bytes against its budget, which fails the run when frames grow.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -91,6 +92,40 @@ void GameFramesNcurses(benchmark::State& state) {
 }
 BENCHMARK(GameFramesNcurses)->Unit(benchmark::kMicrosecond);
 
+// The bytes of every picture of each reference game, drawn in order on one terminal,
+// as measured when the budget was set. The budget is 2% more: frames that grow by a few
+// percent fail here. Smaller frames pass; then lower the figures to keep the budget tight.
+struct ByteBudget {
+    const char* game;
+    std::size_t measured;
+};
+constexpr ByteBudget kByteBudgets[] = {
+    {"first-screens.txt", 2806},
+    {"menu-keys.txt", 3101},
+    {"days.txt", 7181},
+    {"work.txt", 10241},
+    {"tour.txt", 15910},
+    {"victory.txt", 43186},
+};
+
+// Prints each game's bytes against its budget; false when one is over.
+bool within_byte_budgets() {
+    bool within = true;
+    for (const ByteBudget& budget : kByteBudgets) {
+        const std::vector<Screen> frames =
+            transcript_frames(std::string(ZOLM_TEST_DATA) + "/" + budget.game);
+        Renderer renderer;
+        std::size_t bytes = 0;
+        for (const Screen& frame : frames) bytes += renderer.flush(frame).size();
+        const std::size_t allowed = budget.measured + budget.measured / 50;
+        const bool over = bytes > allowed;
+        std::printf("%s, %zu pictures: %zu bytes, budget %zu%s\n", budget.game, frames.size(),
+                    bytes, allowed, over ? ": OVER BUDGET" : "");
+        within = within && !over;
+    }
+    return within;
+}
+
 }  // namespace
 }  // namespace zolm::bench
 
@@ -108,5 +143,5 @@ int main(int argc, char** argv) {
             static_cast<double>(g.ncurses) / g.frames,
             static_cast<double>(g.ours) / static_cast<double>(g.ncurses));
     }
-    return 0;
+    return zolm::bench::within_byte_budgets() ? 0 : 1;
 }

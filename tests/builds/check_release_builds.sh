@@ -31,8 +31,12 @@ release() {
         { grep -B5 -A20 -m3 'error' "$dir.build.log"; fail "$name: build"; return; }
     grep -A10 'warning:' "$dir.build.log" && fail "$name: the build warns"
     check_flags "$name" "$dir/compile_commands.json"
-    "$dir/tests/zolm_tests" --gtest_brief=1 >"$dir.tests.log" 2>&1 ||
-        { cat "$dir.tests.log"; fail "$name: unit tests"; }
+    local tests
+    for tests in "$dir"/tests/zolm_*_tests; do
+        [[ $tests == */zolm_e2e_tests ]] && continue
+        "$tests" --gtest_brief=1 >"$dir.tests.log" 2>&1 ||
+            { cat "$dir.tests.log"; fail "$name: unit tests (${tests##*/})"; }
+    done
     bash "$source_dir/tests/cli/check_cli.sh" "$dir/zolm" >"$dir.cli.log" 2>&1 ||
         { cat "$dir.cli.log"; fail "$name: command-line checks"; }
     echo "$name: $($compiler --version | head -1): $((SECONDS - start)) s"

@@ -64,6 +64,15 @@ key 121
 key 120
 key 120" "$(cat whole.rec)"
 
+# Without --seed the clock chooses: two games a millisecond apart are two games.
+play clock1 "$quit_keys" --record clock1.rec
+sleep 0.001
+play clock2 "$quit_keys" --record clock2.rec
+seed1=$(sed -n 2p clock1.rec)
+seed2=$(sed -n 2p clock2.rec)
+[[ $seed1 =~ ^seed\ [0-9]+$ && $seed1 != "$seed2" ]] ||
+    fail "two games a millisecond apart: '$seed1' and '$seed2'"
+
 # Output that is not a terminal is never refused, whatever TERM says; with piped
 # keys nothing is said about it either.
 TERM=dumb play dumb "$quit_keys" --seed 7

@@ -1,11 +1,13 @@
 // The console model: wrap and scroll, cursor bounds, colours, integers and keys.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/console.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
 
 namespace zolm::test {
 namespace {
@@ -196,6 +198,14 @@ TEST(Console, AnInterruptOnTheLastRowScrolls) {
     EXPECT_EQ(row_of(c, 24), "last^C");
     EXPECT_EQ(row_of(c, 25), "");
     EXPECT_EQ(c.screen().cursor_row, 25);
+}
+
+TEST(TimedWait, ABackendWithoutOneWaitsForTheNextKey) {
+    ScriptedBackend scripted(keys("q"));
+    TimedBackend& backend = scripted;
+    const std::optional<KeyEvent> key = backend.wait_key_for(Screen{}, std::chrono::milliseconds(0));
+    ASSERT_TRUE(key.has_value());
+    EXPECT_TRUE(key->is_key('q'));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "console/console.hpp"
 #include "console/format_real.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
 
 namespace zolm::test {
 namespace {

@@ -1,11 +1,12 @@
 // The cursor selector: its keys, wrap-around, odd start rows and the marker.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/menu.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
 
 namespace zolm::test {
 namespace {
@@ -20,13 +21,19 @@ struct Selection {
     RoutineRun run;
 };
 
+// Entries on every second row from `top` to `bottom`, the marker in column 1.
+Menu menu_of_rows(int top, int bottom) {
+    Menu menu{.top_row = static_cast<std::int16_t>(top)};
+    for (int row = top; row <= bottom; row += 2) menu.entries.push_back("row " + std::to_string(row));
+    return menu;
+}
+
 // The main menu's geometry unless told otherwise: column 1, rows 5 to 11, step 2.
 Selection select(std::vector<KeyEvent> script, int start_row, int top = 5, int bottom = 11) {
     Selection s;
+    const Menu menu = menu_of_rows(top, bottom);
     s.run = run_routine(std::move(script), [&] {
-        s.result =
-            menu_select(1, static_cast<std::int16_t>(top), static_cast<std::int16_t>(start_row),
-                        static_cast<std::int16_t>(bottom), 2);
+        s.result = menu_select(menu, static_cast<std::int16_t>(start_row));
     });
     EXPECT_FALSE(s.run.ended) << "the selector kept waiting";
     return s;
@@ -135,6 +142,42 @@ TEST_F(MenuSelect, OnlyTheMarkerColumnIsTouched) {
     const Selection s = select(keys("2w"), 5);
     EXPECT_EQ(row_text(s.run.screen, 5), "  Program");
     EXPECT_EQ(s.result, 0u);
+}
+
+TEST_F(MenuSelect, TheBackendIsToldTheMenuAndItsMarkedEntryAtEachWait) {
+    // Up from the first entry wraps to the last; its two codes are one wait.
+    const Selection s = select({KeyEvent::extended(72), KeyEvent::key('2'), KeyEvent::key('h'),
+                                KeyEvent::key('x')},
+                               5);
+    ASSERT_EQ(s.run.menus.size(), 4u);
+    const int marked_at_wait[] = {1, 4, 1, 1};
+    for (std::size_t i = 0; i < 4; ++i) {
+        ASSERT_TRUE(s.run.menus[i].has_value()) << "wait " << i;
+        const ShownMenu& menu = *s.run.menus[i];
+        EXPECT_EQ(menu.marked, marked_at_wait[i]) << "wait " << i;
+        EXPECT_EQ(menu.marker_column, 1);
+        EXPECT_EQ(menu.text_column, 3);
+        EXPECT_EQ(menu.entries, (std::vector<std::string>{"row 5", "row 7", "row 9", "row 11"}));
+        EXPECT_EQ(menu.rows, (std::vector<int>{5, 7, 9, 11}));
+    }
+    // A marker between two entries marks none.
+    const Selection between = select(keys("x"), 6);
+    ASSERT_EQ(between.run.menus.size(), 1u);
+    ASSERT_TRUE(between.run.menus[0].has_value());
+    EXPECT_EQ(between.run.menus[0]->marked, 0);
+}
+
+TEST_F(MenuSelect, DrawMenuWritesEachEntryOnItsRow) {
+    Menu menu{.top_row = 8, .entries = {"one", "two", "three"}};
+    const RoutineRun run = run_routine({}, [&] { draw_menu(menu); });
+    EXPECT_EQ(row_text(run.screen, 8), "  one");
+    EXPECT_EQ(row_text(run.screen, 10), "  two");
+    EXPECT_EQ(row_text(run.screen, 12), "  three");
+    EXPECT_EQ(row_text(run.screen, 9), "");
+    EXPECT_EQ(menu.bottom_row(), 12);
+    EXPECT_EQ(menu.entry_on(10), 2);
+    EXPECT_EQ(menu.entry_on(11), 0);
+    EXPECT_EQ(menu.entry_on(14), 0);
 }
 
 TEST(MenuRow, RowOfAnEntry) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.hpp"
+#include "days/new_game.hpp"
 #include "game/game_state.hpp"
 #include "support/game_harness.hpp"
 #include "support/routine_setup.hpp"
@@ -127,7 +128,9 @@ TEST_F(NewGame, StartingValues) {
 }
 
 TEST_F(NewGame, NoBugsAtAllWhenBothDrawsAreZero) {
-    start_new_game(0, 0);
+    ScopedRandom draws({{30, 0}, {15, 0}});
+    run_routine(keys("c "), new_game);
+    EXPECT_TRUE(draws->all_used());
     EXPECT_EQ(game.actual_minor_bugs + game.actual_major_bugs, 0);
     EXPECT_EQ(game.released_minor_bugs + game.released_major_bugs, 0);
     EXPECT_EQ(game.db_backlog_minor_bugs + game.db_backlog_major_bugs, 0);

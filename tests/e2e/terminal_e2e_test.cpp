@@ -3,13 +3,15 @@
 // the same game; waiting costs no CPU.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <functional>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "ansi/keyboard_modes.hpp"
 #include "e2e/tmux_pane.hpp"
 #include "support/game_harness.hpp"
 #include "support/transcript.hpp"
@@ -46,6 +48,82 @@ const std::string kScript = "ulimit -c 0\nstty -g > before\n./zolm --seed 3\n"
                             "s=$?\nstty -g > after\necho $s > status\nprintf DONE\n" +
                             kTypedAtTheShell + "\n";
 
+// The keyboard modes that bytes written to a terminal leave it in, read as a terminal
+// reads them (spelled out here, not taken from the game): the keyboard protocol's stack
+// of modes (CSI > flags u pushes one, CSI < n u pops n) and xterm's modified keys
+// (CSI > 4 ; level m sets them, CSI > 4 m resets them).
+struct KeyboardModes {
+    int pushes = 0;
+    int sets = 0;
+    int on_stack = 0;       // pushed and not popped
+    bool modified = false;  // xterm's modified keys set
+    std::string faults;     // pops of nothing, a set over a set, a reset of nothing
+};
+
+KeyboardModes keyboard_modes(const std::string& bytes) {
+    KeyboardModes modes;
+    for (std::size_t i = bytes.find("\x1b["); i != std::string::npos;
+         i = bytes.find("\x1b[", i + 1)) {
+        std::size_t j = i + 2;
+        if (j >= bytes.size() || (bytes[j] != '>' && bytes[j] != '<')) continue;
+        const char marker = bytes[j++];
+        std::vector<int> numbers;
+        bool in_number = false;
+        for (; j < bytes.size() && (std::isdigit(static_cast<unsigned char>(bytes[j])) ||
+                                    bytes[j] == ';');
+             ++j) {
+            if (bytes[j] == ';') {
+                if (!in_number) numbers.push_back(0);
+                in_number = false;
+                continue;
+            }
+            if (!in_number) numbers.push_back(0);
+            in_number = true;
+            numbers.back() = numbers.back() * 10 + (bytes[j] - '0');
+        }
+        if (j >= bytes.size()) break;
+        const int first = numbers.empty() ? 0 : numbers[0];
+        if (bytes[j] == 'u' && marker == '>') {
+            ++modes.pushes;
+            ++modes.on_stack;
+        } else if (bytes[j] == 'u' && marker == '<') {
+            const int count = first == 0 ? 1 : first;
+            if (count > modes.on_stack) modes.faults += "a pop of more than was pushed; ";
+            modes.on_stack = std::max(0, modes.on_stack - count);
+        } else if (bytes[j] == 'm' && marker == '>' && first == 4) {
+            const bool set = numbers.size() > 1 && numbers[1] > 0;
+            if (set && modes.modified) modes.faults += "modified keys set twice; ";
+            if (!set && !modes.modified) modes.faults += "modified keys reset while not set; ";
+            modes.modified = set;
+            modes.sets += set ? 1 : 0;
+        }
+    }
+    return modes;
+}
+
+// The game asked for both kinds of modified keys, and the bytes so far leave the
+// terminal with none of them: every push popped, every set reset, nothing twice.
+::testing::AssertionResult modes_undone(const std::string& output) {
+    const KeyboardModes modes = keyboard_modes(output);
+    if (modes.pushes > 0 && modes.sets > 0 && modes.on_stack == 0 && !modes.modified &&
+        modes.faults.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << modes.pushes << " pushes, " << modes.on_stack << " left on the stack; "
+           << modes.sets << " sets, modified keys " << (modes.modified ? "on" : "off") << "; "
+           << modes.faults;
+}
+
+// As the game runs: one push of its own on the stack, its modified keys set.
+::testing::AssertionResult modes_asked(const std::string& output) {
+    const KeyboardModes modes = keyboard_modes(output);
+    if (modes.on_stack == 1 && modes.modified && modes.faults.empty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << modes.on_stack << " on the stack, modified keys " << (modes.modified ? "on" : "off")
+           << "; " << modes.faults;
+}
+
 // Where the shell reads two bytes: Ctrl+Enter gives none unless the terminal was
 // left reporting modified keys.
 void expect_modified_keys_off(TmuxPane& pane) {
@@ -62,11 +140,10 @@ void expect_terminal_restored(TmuxPane& pane) {
     ASSERT_TRUE(pane.shows("DONE"));
     EXPECT_FALSE(pane.file("before").empty());
     EXPECT_EQ(pane.file("before"), pane.file("after"));
-    // Both ways of asking are undone last (tmux knows only one of them).
-    const std::string output = pane.file("output");
-    EXPECT_NE(output.find(kModifiedKeysOn), std::string::npos);
-    EXPECT_NE(output.rfind(kModifiedKeysOff), std::string::npos);
-    EXPECT_LT(output.rfind(kModifiedKeysOn), output.rfind(kModifiedKeysOff));
+    // Both ways of asking are undone (tmux knows only one of them: counted in the bytes).
+    ASSERT_TRUE(TmuxPane::eventually(
+        [&] { return pane.file("output").find("DONE") != std::string::npos; }));
+    EXPECT_TRUE(modes_undone(pane.file("output")));
     expect_modified_keys_off(pane);
     bool cursor_visible = false;
     const Screen screen = pane.capture(&cursor_visible);
@@ -124,8 +201,36 @@ TEST_P(ExitPathRestores, TheTerminal) {
 INSTANTIATE_TEST_SUITE_P(Terminal, ExitPathRestores, ::testing::ValuesIn(kExitPaths),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Ctrl-Z and a SIGTSTP from outside, in a shell with job control: the shell
-// gets its terminal back as it was, and fg brings the game back whole.
+// The shell's terminal after the game stopped: line wrap on, the cursor shown, the
+// game's last picture kept and the shell's "Stopped" line below it, on a line of its own
+// and in the default colour, and no keyboard mode of the game's left asked for.
+void expect_terminal_handed_back(TmuxPane& pane, const Screen& picture) {
+    ASSERT_TRUE(pane.shows("Stopped"));
+    EXPECT_TRUE(pane.autowrap());
+    bool cursor_visible = false;
+    const Screen screen = pane.capture(&cursor_visible);
+    EXPECT_TRUE(cursor_visible);
+    int stopped_row = 0;
+    int picture_rows = 0;
+    for (int row = 1; row <= kRows; ++row) {
+        if (row_text(screen, row).find("Stopped") != std::string::npos) stopped_row = row;
+        if (!row_text(picture, row).empty()) picture_rows = row;
+    }
+    ASSERT_GT(stopped_row, picture_rows) << screen_text(screen);
+    for (int row = 1; row <= picture_rows; ++row)
+        EXPECT_EQ(row_text(screen, row), row_text(picture, row)) << "row " << row;
+    const std::string line = row_text(screen, stopped_row);
+    EXPECT_EQ(line.rfind("[1]", 0), 0U) << "the job line does not begin its row: " << line;
+    EXPECT_NE(line.find("./zolm --seed 3"), std::string::npos) << line;
+    for (int column = 1; column <= static_cast<int>(line.size()); ++column)
+        EXPECT_EQ(screen.at(column, stopped_row).color, kDefaultColor) << "column " << column;
+    EXPECT_TRUE(TmuxPane::eventually([&] { return modes_undone(pane.file("output")); }))
+        << modes_undone(pane.file("output")).message();
+}
+
+// Ctrl-Z and a SIGTSTP from outside, in a shell with job control: the shell gets its
+// terminal back as it was, a setting the shell changes meanwhile is kept from then on,
+// and fg brings the game back whole.
 TEST(Terminal, SuspendAndResumeInAJobControlShell) {
     TmuxPane pane("PS1='$ ' exec sh -i");
     ASSERT_TRUE(pane.shows("$"));
@@ -134,13 +239,15 @@ TEST(Terminal, SuspendAndResumeInAJobControlShell) {
     const int pid = pane.game_pid();
 
     pane.send_bytes("\x1a");
-    ASSERT_TRUE(pane.shows("Stopped"));
-    pane.send_bytes("stty -g > during\rfg\r");
+    expect_terminal_handed_back(pane, model_after("cx"));
+    pane.send_bytes("stty intr ^X; stty -g > during\rfg\r");
     ASSERT_TRUE(shows_screen(pane, model_after("cx")));
+    EXPECT_TRUE(TmuxPane::eventually([&] { return modes_asked(pane.file("output")); }))
+        << modes_asked(pane.file("output")).message();
 
     kill(pid, SIGTSTP);
-    ASSERT_TRUE(pane.shows("Stopped"));
-    pane.send_bytes("fg\r");
+    expect_terminal_handed_back(pane, model_after("cx"));
+    pane.send_bytes("stty -g > again\rfg\r");
     ASSERT_TRUE(shows_screen(pane, model_after("cx")));
 
     pane.send_bytes("P");  // the game takes keys again
@@ -150,8 +257,10 @@ TEST(Terminal, SuspendAndResumeInAJobControlShell) {
     pane.send_bytes("s=$?; stty -g > after; echo $s > status\r");
     EXPECT_EQ(pane.exit_status(), 0);
     EXPECT_FALSE(pane.file("before").empty());
-    EXPECT_EQ(pane.file("during"), pane.file("before"));
-    EXPECT_EQ(pane.file("after"), pane.file("before"));
+    EXPECT_NE(pane.file("during"), pane.file("before"));
+    EXPECT_EQ(pane.file("again"), pane.file("during"));
+    EXPECT_EQ(pane.file("after"), pane.file("during")) << "the shell's stty intr ^X was lost";
+    EXPECT_TRUE(modes_undone(pane.file("output")));
 }
 
 TEST(Terminal, CtrlEnterConfirms) {

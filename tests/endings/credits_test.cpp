@@ -6,7 +6,7 @@
 
 #include "console/console.hpp"
 #include "endings/endings.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
 #include "support/routine_setup.hpp"
 
 namespace zolm::test {

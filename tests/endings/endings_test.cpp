@@ -4,7 +4,7 @@
 #include "console/console.hpp"
 #include "endings/endings.hpp"
 #include "game/game_state.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
 #include "support/routine_setup.hpp"
 
 namespace zolm::test {

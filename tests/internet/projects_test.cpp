@@ -7,7 +7,8 @@
 
 #include "internet/internet_menu.hpp"
 #include "internet/site_menu.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
+#include "support/scripted_random.hpp"
 #include "support/routine_setup.hpp"
 
 namespace zolm::test {

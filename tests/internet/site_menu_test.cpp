@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "internet/internet_menu.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
+#include "support/scripted_random.hpp"
 #include "support/routine_setup.hpp"
 
 namespace zolm::test {

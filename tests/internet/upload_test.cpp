@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
 #include "support/routine_setup.hpp"
 
 namespace zolm::test {

@@ -1,111 +1,25 @@
 #pragma once
-// Whole games in-process: a scripted key source that keeps the screen of every wait.
+// Whole games in-process, by seed and keys; with the scripted keys and draws that
+// routines are tested with.
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <optional>
 #include <vector>
 
 #include "console/backend.hpp"
-#include "console/console.hpp"
 #include "console/screen.hpp"
-#include "game/random.hpp"
+#include "support/scripted_backend.hpp"
+#include "support/scripted_random.hpp"
 
 namespace zolm::test {
-
-class ScriptedBackend : public Backend {
-public:
-    explicit ScriptedBackend(std::vector<KeyEvent> keys) : keys_(std::move(keys)) {}
-    KeyEvent wait_key(const Screen& screen) override;
-    void show(const Screen& screen) override { last_ = screen; }
-
-    const std::vector<Screen>& waits() const { return waits_; }
-    const Screen& last_screen() const { return last_; }
-    bool keys_left() const { return next_ < keys_.size(); }
-
-private:
-    std::vector<KeyEvent> keys_;
-    std::size_t next_ = 0;
-    std::vector<Screen> waits_;
-    Screen last_{};
-};
-
-// Each character a key code; "\x01H" style pairs are not needed: "H" and "P" act as
-// the arrows' second codes in every menu.
-std::vector<KeyEvent> keys(std::string_view codes);
 
 struct GameRun {
     ProgramEnd end;
     std::vector<Screen> waits;
+    std::vector<std::optional<ShownMenu>> menus;  // as ScriptedBackend::menus()
     Screen final_screen;
 };
 
 // Plays a whole game from its seed: the keys run out as an interrupt (status 255).
 GameRun play(std::uint64_t seed, std::int32_t debug_value, std::vector<KeyEvent> keys);
-
-// The 80x25 screen as text, one line per row, for failure messages.
-std::string screen_text(const Screen& screen);
-// One row's text, trailing blanks removed.
-std::string row_text(const Screen& screen, int row);
-
-// A scripted Random(n): checks each n asked for and returns the chosen value.
-class ScriptedRandom : public RandomSource {
-public:
-    struct Draw {
-        std::uint16_t n;
-        std::uint16_t value;
-    };
-    explicit ScriptedRandom(std::vector<Draw> draws) : draws_(std::move(draws)) {}
-    std::uint16_t draw(std::uint16_t n) override;
-    bool all_used() const { return next_ == draws_.size(); }
-    const std::vector<std::uint16_t>& asked() const { return asked_; }
-
-private:
-    std::vector<Draw> draws_;
-    std::size_t next_ = 0;
-    std::vector<std::uint16_t> asked_;
-};
-
-// Installs a ScriptedRandom for one scope.
-class ScopedRandom {
-public:
-    explicit ScopedRandom(std::vector<ScriptedRandom::Draw> draws) : random_(std::move(draws)) {
-        set_random_source(&random_);
-    }
-    ~ScopedRandom() { set_random_source(nullptr); }
-    ScopedRandom(const ScopedRandom&) = delete;
-    ScopedRandom& operator=(const ScopedRandom&) = delete;
-    ScriptedRandom& operator*() { return random_; }
-    ScriptedRandom* operator->() { return &random_; }
-
-private:
-    ScriptedRandom random_;
-};
-
-// Runs `routine` on a fresh console with scripted keys; the ProgramEnd it may
-// throw is caught. Returns the backend, which holds the screen of every wait.
-struct RoutineRun {
-    std::vector<Screen> waits;
-    Screen screen;  // the console's model when the routine returned or ended
-    bool ended = false;
-    ProgramEnd end;
-    bool keys_left = false;
-};
-template <typename Routine>
-RoutineRun run_routine(std::vector<KeyEvent> script, Routine routine) {
-    ScriptedBackend backend(std::move(script));
-    console().attach(&backend);
-    RoutineRun run;
-    try {
-        routine();
-    } catch (const ProgramEnd& end) {
-        run.ended = true;
-        run.end = end;
-    }
-    console().attach(nullptr);
-    run.waits = backend.waits();
-    run.screen = console().screen();
-    run.keys_left = backend.keys_left();
-    return run;
-}
 
 }  // namespace zolm::test

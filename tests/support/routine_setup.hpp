@@ -1,6 +1,6 @@
 #pragma once
 // The set-up of tests that run one routine: the starting values of a new game on a blank
-// console, set directly or by new_game itself; and small readers of the screen.
+// console, as a new game sets them; and small readers of the screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,39 +8,26 @@
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
-#include "days/new_game.hpp"
 #include "game/game_state.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
+#include "support/scripted_random.hpp"
 
 namespace zolm::test {
 
 // The starting values alone: no colour question, no introduction, no bugs.
 inline void start_fresh_game(bool debug_mode = false) {
     console().reset();
-    game = GameState{};
-    game.debug_mode = debug_mode;
-    game.work_menu_row = 5;
-    game.policy_strict = true;
-    game.date_day = 28;
-    game.date_month = 1;
-    game.date_year = 1996;
-    game.minutes_left = 120;
-    game.version = 0.01;
-    game.rating = 30.0;
-    game.fan_loyalty = 25.0;
-    game.days_played = 1;
+    reset_game(debug_mode ? 1 : 0);
+    set_starting_values(0, 0);
 }
 
-// The game as new_game itself leaves it, with these bug counts drawn and cyan chosen,
-// and the screen cleared as at the start of the first day.
+// The game as a new game begins, with these bug counts drawn and cyan chosen, and the
+// screen cleared as at the start of the first day.
 inline void start_new_game(std::uint16_t minor_bugs = 12, std::uint16_t major_bugs = 5) {
     console().reset();
-    game = GameState{};
-    game.work_menu_row = 5;
-    ScopedRandom draws({{30, minor_bugs}, {15, major_bugs}});
-    const RoutineRun run = run_routine(keys("c "), new_game);
-    EXPECT_FALSE(run.ended);
-    EXPECT_TRUE(draws->all_used());
+    reset_game(0);
+    set_text_color(3);
+    set_starting_values(minor_bugs, major_bugs);
     clear_screen();
 }
 

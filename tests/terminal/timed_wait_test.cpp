@@ -1,5 +1,5 @@
 // The timed wait for a key: the terminal backend waits no longer than asked and
-// never spins, whatever comes on the way; the record decorators pass it on.
+// never spins, whatever comes on the way.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,9 +16,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/record_backends.hpp"
-#include "app/record_file.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
 #include "terminal/terminal.hpp"
 
 namespace zolm::test {
@@ -26,17 +24,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
-
-// "none", "INT", "97" or "0,72".
-std::string describe(const std::optional<KeyEvent>& event) {
-    if (!event) return "none";
-    if (event->type == KeyEvent::Type::Interrupt) return "INT";
-    if (event->type != KeyEvent::Type::Key) return "other";
-    std::string text;
-    for (int i = 0; i < event->count; ++i)
-        text += (i > 0 ? "," : "") + std::to_string(event->codes[static_cast<std::size_t>(i)]);
-    return text;
-}
 
 // Stdin a pipe the test types into, stdout thrown away, for as long as it lives;
 // then both as they were. Check results after it is gone: failures print on stdout.
@@ -195,69 +182,6 @@ TEST(TimedWait, CtrlCAndTheEndOfInputEndIt) {
     }
     EXPECT_EQ(interrupted, "INT");
     EXPECT_EQ(ended, "107 INT");
-}
-
-// A backend whose timed waits answer from a script and note the time asked for.
-class TimedScript : public Backend {
-public:
-    explicit TimedScript(std::vector<std::optional<KeyEvent>> answers)
-        : answers_(std::move(answers)) {}
-    KeyEvent wait_key(const Screen&) override {
-        ADD_FAILURE() << "an untimed wait";
-        return KeyEvent::interrupt();
-    }
-    std::optional<KeyEvent> wait_key_for(const Screen&, milliseconds timeout) override {
-        timeouts.push_back(timeout);
-        return next_ < answers_.size() ? answers_[next_++] : std::nullopt;
-    }
-    void show(const Screen&) override { ++shown; }
-
-    std::vector<milliseconds> timeouts;
-    int shown = 0;
-
-private:
-    std::vector<std::optional<KeyEvent>> answers_;
-    std::size_t next_ = 0;
-};
-
-TEST(TimedWait, RecordingWritesTheKeysThatCameInTime) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("zolm-timed-" + std::to_string(getpid())))
-            .string();
-    TimedScript inner({std::nullopt, KeyEvent::extended(80), std::nullopt});
-    {
-        RecordWriter writer(path, 5, 0);
-        RecordingBackend recording(inner, writer);
-        EXPECT_EQ(describe(recording.wait_key_for(Screen{}, 250ms)), "none");
-        EXPECT_EQ(describe(recording.wait_key_for(Screen{}, 250ms)), "0,80");
-        EXPECT_EQ(describe(recording.wait_key_for(Screen{}, 250ms)), "none");
-    }
-    EXPECT_EQ(inner.timeouts, std::vector<milliseconds>(3, 250ms));
-    std::stringstream text;
-    text << std::ifstream(path).rdbuf();
-    std::filesystem::remove(path);
-    const RecordRead read = parse_record(text.str(), path);
-    ASSERT_EQ(read.error, "");
-    ASSERT_EQ(read.record.keys.size(), 1u);
-    EXPECT_EQ(describe(read.record.keys[0]), "0,80");
-}
-
-TEST(TimedWait, ReplayingGivesRecordedKeysAtOnceThenWaitsOnTheInner) {
-    TimedScript inner({std::nullopt, KeyEvent::key('k')});
-    ReplayingBackend replaying(inner, {KeyEvent::key('r'), KeyEvent::key('s')});
-    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "114");
-    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "115");
-    EXPECT_EQ(inner.shown, 2);
-    EXPECT_TRUE(inner.timeouts.empty()) << "a recorded key waited";
-    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "none");
-    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "107");
-    EXPECT_EQ(inner.timeouts, std::vector<milliseconds>(2, 400ms));
-}
-
-TEST(TimedWait, ABackendWithoutOneWaitsForTheNextKey) {
-    ScriptedBackend scripted(keys("q"));
-    Backend& backend = scripted;
-    EXPECT_EQ(describe(backend.wait_key_for(Screen{}, 0ms)), "113");
 }
 
 }  // namespace

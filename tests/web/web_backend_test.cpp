@@ -56,9 +56,11 @@ EM_JS(int, take_probes, (char* buffer, int capacity), {
 });
 
 int failures = 0;
+int checks = 0;
 
 void check(bool ok, const char* what) {
     std::printf("%s: %s\n", ok ? "ok" : "FAILED", what);
+    ++checks;
     if (!ok) ++failures;
 }
 
@@ -164,7 +166,10 @@ int main() {
     const auto at_once = page.wait_key_for(screen, milliseconds(0));
     check(at_once && is_key(*at_once, 'r'), "a key already there comes even with no time left");
 
-    std::printf("%d failed\n", failures);
+    // The closing line, which CTest requires: a wait that never ends leaves node with
+    // nothing to do, and it exits with status 0 before this.
+    if (failures == 0) std::printf("web backend: all %d checks passed\n", checks);
+    else std::printf("web backend: %d of %d checks failed\n", failures, checks);
     // main returns into Asyncify's rewind, whose return value node never sees.
     emscripten_force_exit(failures == 0 ? 0 : 1);
     return 0;

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
+#include "support/scripted_random.hpp"
 #include "support/routine_setup.hpp"
 #include "work/thinking_testing.hpp"
 #include "work/work_menu.hpp"

@@ -4,7 +4,8 @@
 
 #include "console/console.hpp"
 #include "game/game_state.hpp"
-#include "support/game_harness.hpp"
+#include "support/scripted_backend.hpp"
+#include "support/scripted_random.hpp"
 #include "support/routine_setup.hpp"
 #include "work/thinking_testing.hpp"
 

@@ -1,0 +1,81 @@
+// The record decorators pass timed waits on: a recording keeps the keys that came in
+// time, a replay gives its keys at once and then waits on the backend beneath.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "app/record_backends.hpp"
+#include "app/record_file.hpp"
+#include "support/scripted_backend.hpp"
+
+namespace zolm::test {
+namespace {
+
+using namespace std::chrono_literals;
+using std::chrono::milliseconds;
+
+// A backend whose timed waits answer from a script and note the time asked for.
+class TimedScript : public TimedBackend {
+public:
+    explicit TimedScript(std::vector<std::optional<KeyEvent>> answers)
+        : answers_(std::move(answers)) {}
+    KeyEvent wait_key(const Screen&) override {
+        ADD_FAILURE() << "an untimed wait";
+        return KeyEvent::interrupt();
+    }
+    std::optional<KeyEvent> wait_key_for(const Screen&, milliseconds timeout) override {
+        timeouts.push_back(timeout);
+        return next_ < answers_.size() ? answers_[next_++] : std::nullopt;
+    }
+    void show(const Screen&) override { ++shown; }
+
+    std::vector<milliseconds> timeouts;
+    int shown = 0;
+
+private:
+    std::vector<std::optional<KeyEvent>> answers_;
+    std::size_t next_ = 0;
+};
+
+TEST(TimedWait, RecordingWritesTheKeysThatCameInTime) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("zolm-timed-" + std::to_string(getpid())))
+            .string();
+    TimedScript inner({std::nullopt, KeyEvent::extended(80), std::nullopt});
+    {
+        RecordWriter writer(path, 5, 0);
+        RecordingBackend recording(inner, writer);
+        EXPECT_EQ(describe(recording.wait_key_for(Screen{}, 250ms)), "none");
+        EXPECT_EQ(describe(recording.wait_key_for(Screen{}, 250ms)), "0,80");
+        EXPECT_EQ(describe(recording.wait_key_for(Screen{}, 250ms)), "none");
+    }
+    EXPECT_EQ(inner.timeouts, std::vector<milliseconds>(3, 250ms));
+    std::stringstream text;
+    text << std::ifstream(path).rdbuf();
+    std::filesystem::remove(path);
+    const RecordRead read = parse_record(text.str(), path);
+    ASSERT_EQ(read.error, "");
+    ASSERT_EQ(read.record.keys.size(), 1u);
+    EXPECT_EQ(describe(read.record.keys[0]), "0,80");
+}
+
+TEST(TimedWait, ReplayingGivesRecordedKeysAtOnceThenWaitsOnTheInner) {
+    TimedScript inner({std::nullopt, KeyEvent::key('k')});
+    ReplayingBackend replaying(inner, {KeyEvent::key('r'), KeyEvent::key('s')});
+    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "114");
+    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "115");
+    EXPECT_EQ(inner.shown, 2);
+    EXPECT_TRUE(inner.timeouts.empty()) << "a recorded key waited";
+    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "none");
+    EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "107");
+    EXPECT_EQ(inner.timeouts, std::vector<milliseconds>(2, 400ms));
+}
+
+}  // namespace
+}  // namespace zolm::test
