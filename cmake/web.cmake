@@ -1,20 +1,46 @@
 # The browser edition: the game compiled to WebAssembly on the web backend, and the
-# static site around it in ${CMAKE_BINARY_DIR}/site: the page, the game in one file
-# (the wasm inside, so the page also works opened from disk) and xterm.js.
-
-set(ZOLM_XTERM_DIR "${CMAKE_SOURCE_DIR}/web/node_modules/@xterm/xterm")
-if(NOT EXISTS "${ZOLM_XTERM_DIR}/lib/xterm.js" OR NOT EXISTS "${ZOLM_XTERM_DIR}/css/xterm.css")
-  message(FATAL_ERROR
-    "xterm.js is not installed in web/node_modules: run `npm ci --prefix web` "
-    "in ${CMAKE_SOURCE_DIR}, then configure again.")
-endif()
+# static site around it in ${CMAKE_BINARY_DIR}/site: the page's ES modules, the game
+# module (zolm.js, an ES module, and zolm.wasm beside it) and the copy of the page that
+# works opened from disk (web/build.mjs puts the site together).
 
 # The game ends by throwing ProgramEnd, also from inside an awaited wait for a key.
 # (-fwasm-exceptions would be smaller, but wasm-opt fails on it under Asyncify.)
 target_compile_options(zolm_options INTERFACE -fexceptions)
 target_link_options(zolm_options INTERFACE -fexceptions)
 
-zolm_layer(web BENEATH ansi SOURCES src/web/web_backend.cpp)
+# Smaller builds, each measured (gzipped, what a visit downloads; tools/measure_web.mjs for
+# the first frame) against the build without it, and kept only where it helps:
+#  - link-time optimisation: the wasm 94.8 KB -> 88.4 KB. Kept.
+#  - the small allocator (emmalloc): the wasm -3.1 KB. Kept: one thread, few allocations.
+#  - the closure compiler on the glue (zolm.js), the names of the contract quoted where
+#    the glue uses them (web_glue.js): 24.1 KB -> 13.3 KB, and 12.8 KB once it is told
+#    which options the page passes (INCOMING_MODULE_JS_API). Kept. It is the jar of npm's
+#    google-closure-compiler-java, of the version this emscripten was made with, run by
+#    Debian's java.
+#  - -Oz for -Os: the wasm 0.6% smaller raw but 0.2 KB larger gzipped. Left.
+#  - another wasm-opt pass (-Oz until it converges) after emcc's: the wasm -1.1 KB. Kept:
+#    a few seconds of link time.
+# All together: the site from 128 KB to about 110 KB, and its first frame no slower.
+target_compile_options(zolm_options INTERFACE -flto)
+target_link_options(zolm_options INTERFACE -flto)
+
+set(ZOLM_CLOSURE_JAR "${CMAKE_SOURCE_DIR}/web/node_modules/google-closure-compiler-java/compiler.jar")
+find_program(ZOLM_JAVA java)
+if(NOT EXISTS "${ZOLM_CLOSURE_JAR}" OR NOT ZOLM_JAVA)
+  message(FATAL_ERROR
+    "The browser edition's glue is made smaller by the closure compiler, which needs "
+    "its jar in web/node_modules (run `npm ci --prefix web` in ${CMAKE_SOURCE_DIR}) and "
+    "java (Debian's openjdk-17-jre-headless); then configure again.")
+endif()
+set(ZOLM_CLOSURE "${CMAKE_BINARY_DIR}/closure-compiler")
+file(CONFIGURE OUTPUT "${ZOLM_CLOSURE}" CONTENT [=[#!/bin/sh
+exec "@ZOLM_JAVA@" -jar "@ZOLM_CLOSURE_JAR@" "$@"
+]=] @ONLY)
+file(CHMOD "${ZOLM_CLOSURE}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+find_program(ZOLM_WASM_OPT wasm-opt REQUIRED)
+
+zolm_layer(web BENEATH ansi SOURCES src/web/web_backend.cpp src/web/row_changes.cpp)
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(ZOLM_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/web/web_glue.js")
@@ -46,7 +72,6 @@ __shgetc
 __toread
 vsnprintf
 printf_core
-fmt_fp
 pop_arg
 out
 operator new*
@@ -56,36 +81,41 @@ target_link_options(zolm PRIVATE
   -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_REMOVE=@${ZOLM_ASYNCIFY_REMOVE}"
   -sMODULARIZE
+  -sEXPORT_ES6
   -sEXPORT_NAME=createZolm
-  -sSINGLE_FILE
   -sENVIRONMENT=web
   -sINVOKE_RUN=0
-  -sEXPORTED_RUNTIME_METHODS=callMain,FS
+  -sEXPORTED_RUNTIME_METHODS=callMain
   -sALLOW_MEMORY_GROWTH
+  -sMALLOC=emmalloc
+  --closure=1
+  "-sINCOMING_MODULE_JS_API=[instantiateWasm,print,printErr,onAbort]"
+  -sTEXTDECODER=2
+  -sDYNAMIC_EXECUTION=0
   "SHELL:--pre-js ${ZOLM_WEB_GLUE}")
+add_custom_command(TARGET zolm POST_BUILD
+  COMMAND "${ZOLM_WASM_OPT}" --mvp-features --enable-mutable-globals -Oz --converge
+          "${ZOLM_SITE_DIR}/zolm.wasm" -o "${ZOLM_SITE_DIR}/zolm.wasm"
+  COMMENT "Site: zolm.wasm optimised once more")
 set_property(TARGET zolm APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}" "${ZOLM_ASYNCIFY_REMOVE}")
-# Debian's emcc finds its JavaScript helpers (acorn) only through NODE_PATH; set here,
-# a bare `cmake --build` links as well as the preset does.
-set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+# Debian's emcc finds its JavaScript helpers (acorn) only through NODE_PATH, and the
+# closure compiler through EM_CLOSURE_COMPILER; set here, a bare `cmake --build` links as
+# well as the preset does.
+set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER
+  env NODE_PATH=/usr/share/nodejs "EM_CLOSURE_COMPILER=${ZOLM_CLOSURE}")
 
-# The page and the terminal widget beside the game.
-set(site_sources
-  "${CMAKE_SOURCE_DIR}/web/index.html"
-  "${CMAKE_SOURCE_DIR}/web/page.js"
-  "${CMAKE_SOURCE_DIR}/web/page.css"
-  "${ZOLM_XTERM_DIR}/lib/xterm.js"
-  "${ZOLM_XTERM_DIR}/css/xterm.css")
-set(site_copies)
-foreach(source IN LISTS site_sources)
-  get_filename_component(name "${source}" NAME)
-  add_custom_command(OUTPUT "${ZOLM_SITE_DIR}/${name}"
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${source}" "${ZOLM_SITE_DIR}/${name}"
-    DEPENDS "${source}"
-    COMMENT "Site: ${name}")
-  list(APPEND site_copies "${ZOLM_SITE_DIR}/${name}")
+# The page beside the game module, once that is linked.
+set(ZOLM_PAGE_SOURCES)
+foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js
+                      screen.js keys.js fit.js address.js records.js offline.js)
+  list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
-add_custom_target(zolm_site ALL DEPENDS ${site_copies})
-add_dependencies(zolm zolm_site)
+find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
+add_custom_command(OUTPUT "${ZOLM_SITE_DIR}/index.html" "${ZOLM_SITE_DIR}/zolm-standalone.html"
+  COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/web/build.mjs" "${ZOLM_SITE_DIR}"
+  DEPENDS ${ZOLM_PAGE_SOURCES} zolm
+  COMMENT "Site: the page")
+add_custom_target(zolm_site ALL DEPENDS "${ZOLM_SITE_DIR}/index.html")
 
 # The web backend's own test, under node: timing that the browser tests cannot pin.
 add_executable(zolm_web_backend_test tests/web/web_backend_test.cpp)
@@ -98,7 +128,6 @@ set_property(TARGET zolm_web_backend_test PROPERTY CXX_LINKER_LAUNCHER env NODE_
 
 # The browser tests: headless Chromium (env CHROMIUM, or chromium on PATH) driven by
 # puppeteer-core from web/node_modules, each against its own server of the site.
-find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
 set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH
   "The terminal build's zolm, for the tests that pass records between it and the page")
 enable_testing()
@@ -108,7 +137,7 @@ set_tests_properties(web.backend PROPERTIES
   PASS_REGULAR_EXPRESSION "web backend: all [0-9]+ checks passed"
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
-foreach(test IN ITEMS transcripts records page reports)
+foreach(test IN ITEMS transcripts records page reports offline)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

@@ -1,21 +1,30 @@
-// Figures of the browser edition (a measurement, not a test):
-//  - what a player downloads, gzipped: the game and the page without xterm.js, and with it;
-//  - navigation to the first frame drawn, headless Chromium, median of 10 loads, with
-//    nothing cached and with the files cached;
-//  - key to frame: from the key's keydown event to xterm.js's write callback of the frame
-//    that answers it, median and 99th percentile over tests/data/victory.txt (592 keys
-//    pressed on the keyboard).
-//   node tools/measure_web.mjs [SITE_DIR]        (default build-web/site)
-import { readFileSync, readdirSync } from 'node:fs';
+// Figures of the browser edition (a measurement, not a test), headless Chromium, the
+// site served on 127.0.0.1:
+//  - what a visit downloads, gzipped, file by file (the copy for opening from disk is
+//    counted apart: no visit fetches it);
+//  - the first frame: from navigation start to the colour question painted (the
+//    browser's own paint time of the row's text, by element timing), cold (each load in
+//    a new browser profile: nothing cached, no service worker) and warm (the same
+//    profile loading the page again), LOADS loads each. Beside it, in the same run and
+//    taking turns, the limit page: one that only fetches, compiles and instantiates the
+//    game's wasm and then paints the same line. The site's figures are also given as a
+//    ratio to the limit page's;
+//  - the page's own work per key: from the key's keydown event to the rows it changed
+//    updated in the page, median and 99th percentile over tests/data/victory.txt (592
+//    keys pressed on the keyboard).
+//   [LOADS=N] node tools/measure_web.mjs [SITE_DIR]      (default build-web/site, 12 loads)
+import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import {
   loadTranscript, newPage, openGame, settle, siteDir, startBrowser, transcriptParams,
 } from '../tests/web/harness.mjs';
+import { serveSite } from '../web/serve.mjs';
 
-const XTERM = ['xterm.js', 'xterm.css'];
-const LOADS = 10;
+const LOADS = Number(process.env.LOADS || 12);
+const NOT_FETCHED = ['zolm-standalone.html'];  // opened from disk only
 
 const median = (values) => percentile(values, 50);
 function percentile(values, p) {
@@ -24,47 +33,101 @@ function percentile(values, p) {
   return sorted[Math.min(sorted.length - 1, Math.max(0, rank))];
 }
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+const ms = (value) => `${value.toFixed(1)} ms`;
 
-// Sizes.
+// ---- sizes ----
+
 const sizes = {};
 for (const name of readdirSync(siteDir).sort()) {
   const bytes = readFileSync(join(siteDir, name));
   sizes[name] = { raw: bytes.length, gzip: gzipSync(bytes, { level: 9 }).length };
 }
+const fetched = Object.keys(sizes).filter((name) => !NOT_FETCHED.includes(name));
 const sum = (names) => names.reduce((total, name) => total + sizes[name].gzip, 0);
-const own = Object.keys(sizes).filter((name) => !XTERM.includes(name));
-console.log('file                 bytes    gzipped');
+console.log('file                      bytes    gzipped');
 for (const [name, size] of Object.entries(sizes))
-  console.log(`${name.padEnd(16)} ${String(size.raw).padStart(9)} ${String(size.gzip).padStart(10)}`);
-console.log(`game and page, gzipped (${own.join(', ')}): ${kb(sum(own))}`);
-console.log(`with xterm.js, gzipped: ${kb(sum(Object.keys(sizes)))}`);
+  console.log(`${name.padEnd(22)} ${String(size.raw).padStart(9)} ${String(size.gzip).padStart(10)}`);
+console.log(`the site, gzipped (every file but ${NOT_FETCHED.join(', ')}): ${kb(sum(fetched))}`);
+console.log(`the copy for disk, gzipped: ${kb(sum(NOT_FETCHED))}`);
+
+// ---- the limit page, beside a copy of the wasm ----
+
+const limitDir = mkdtempSync(join(tmpdir(), 'zolm-limit-'));
+copyFileSync(join(siteDir, 'zolm.wasm'), join(limitDir, 'zolm.wasm'));
+writeFileSync(join(limitDir, 'index.html'), `<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>limit</title>
+<link rel="preload" href="zolm.wasm" as="fetch" crossorigin>
+<link rel="icon" href="data:,">
+<style>body { background: #000; color: #aaa; font: 16px/1.2 "DejaVu Sans Mono", monospace; }</style>
+</head><body><div id="screen"></div>
+<script>
+// The game's wasm instantiated with do-nothing imports, then the first line painted.
+WebAssembly.compileStreaming(fetch('zolm.wasm')).then((compiled) => {
+  const imports = {};
+  for (const { module, name, kind } of WebAssembly.Module.imports(compiled)) {
+    imports[module] = imports[module] || {};
+    imports[module][name] = kind === 'function' ? () => 0
+      : kind === 'memory' ? new WebAssembly.Memory({ initial: 256 })
+      : kind === 'table' ? new WebAssembly.Table({ initial: 1024, element: 'anyfunc' })
+      : new WebAssembly.Global({ value: 'i32', mutable: true }, 0);
+  }
+  return WebAssembly.instantiate(compiled, imports);
+}).then(() => {
+  const line = document.createElement('div');
+  line.setAttribute('elementtiming', 'screen');
+  line.textContent = 'Textcolor? (G)reen, (C)yan, G(r)ay.';
+  document.getElementById('screen').append(line);
+});
+</script></body></html>
+`);
+
+// In every page measured: the paint time of the first text that holds the question.
+function watchPaints() {
+  window.questionPainted = null;
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+      if (window.questionPainted === null && entry.element && /Textcolor\?/.test(entry.element.textContent))
+        window.questionPainted = entry.renderTime || entry.loadTime;
+    }
+  }).observe({ type: 'element', buffered: true });
+}
+
+async function painted(page, url) {
+  await page.goto(url, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.questionPainted !== null, { timeout: 10000, polling: 10 })
+    .catch((error) => { throw new Error(`${url}: no question painted (${page.problems.join('; ')}): ${error.message}`); });
+  return page.evaluate(() => window.questionPainted);
+}
 
 const session = await startBrowser();
+const limitServer = await serveSite(limitDir, 0);
 try {
-  // Navigation to the first frame: the page notes when the first screen is drawn and the
-  // game waits, in ms after navigation start. Cold: a fresh profile each time, nothing
-  // cached; warm: the same page loaded again, its files revalidated (304) and cached.
-  const cold = [];
+  const pages = { site: session.url({ seed: 1 }), limit: `http://127.0.0.1:${limitServer.address().port}/` };
+  const cold = { site: [], limit: [] };
+  const warm = { site: [], limit: [] };
   for (let i = 0; i < LOADS; i++) {
-    const context = await session.browser.createBrowserContext();
-    const page = await newPage(session, { context });
-    await openGame(page, session.url({ seed: 1 }));
-    cold.push(await page.evaluate(() => zolm.firstFrameAt));
-    await context.close();
+    for (const which of ['site', 'limit']) {
+      const context = await session.browser.createBrowserContext();
+      const page = await newPage(session, { context });
+      await page.evaluateOnNewDocument(watchPaints);
+      cold[which].push(await painted(page, pages[which]));
+      // The second load is served by the service worker once it has the site.
+      await page.evaluate(async () => {
+        if (await navigator.serviceWorker?.getRegistration()) await navigator.serviceWorker.ready;
+      });
+      warm[which].push(await painted(page, pages[which]));
+      if (page.problems.length) throw new Error(`${which}: ${page.problems.join('\n')}`);
+      await context.close();
+    }
   }
-  const warm = [];
-  const again = await newPage(session);
-  await openGame(again, session.url({ seed: 1 }));
-  for (let i = 0; i < LOADS; i++) {
-    await openGame(again, session.url({ seed: 1 }));
-    warm.push(await again.evaluate(() => zolm.firstFrameAt));
+  const list = (values) => values.map((v) => v.toFixed(0)).join(' ');
+  for (const [what, values] of [['cold', cold], ['warm', warm]]) {
+    console.log(`first frame, ${what}, median of ${LOADS}: the site ${ms(median(values.site))} (${list(values.site)}), ` +
+      `the limit page ${ms(median(values.limit))} (${list(values.limit)}); ` +
+      `ratio ${(median(values.site) / median(values.limit)).toFixed(2)}`);
   }
-  await again.close();
-  const list = (values) => values.map((ms) => ms.toFixed(0)).join(' ');
-  console.log(`navigation to first frame, median of ${LOADS}: cold ${median(cold).toFixed(1)} ms ` +
-              `(${list(cold)}), warm ${median(warm).toFixed(1)} ms (${list(warm)})`);
 
-  // Key to frame over the victory game, every key pressed as a player would.
+  // The page's own work per key, over the victory game, every key pressed.
   const t = loadTranscript('victory.txt');
   const presses = { UP: 'ArrowUp', DOWN: 'ArrowDown' };
   const page = await newPage(session);
@@ -77,9 +140,11 @@ try {
   const times = await page.evaluate(() => zolm.keyToFrame());
   if (status !== t.exit || times.length !== t.keys.length - 1)
     throw new Error(`the game went astray: status ${status}, ${times.length} frames for ${t.keys.length} keys (the last one ends the game)`);
-  console.log(`key to frame over ${times.length} keys: median ${median(times).toFixed(2)} ms, ` +
+  console.log(`key to rows updated over ${times.length} keys: median ${median(times).toFixed(2)} ms, ` +
               `99th percentile ${percentile(times, 99).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms`);
   if (page.problems.length) throw new Error(page.problems.join('\n'));
 } finally {
   await session.close();
+  await new Promise((done) => limitServer.close(done));
+  rmSync(limitDir, { recursive: true, force: true });
 }

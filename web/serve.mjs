@@ -13,6 +13,8 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
   '.rec': 'text/plain; charset=utf-8',
   '.txt': 'text/plain; charset=utf-8',
 };

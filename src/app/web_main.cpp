@@ -17,12 +17,12 @@ namespace {
 
 // how: "won", "lost", "quit", "interrupted" (Ctrl-C) or "not started".
 EM_JS(void, web_game_ended, (int status, const char* how, const char* message), {
-    Module.gameEnded(status, UTF8ToString(how), UTF8ToString(message));
+    Module['gameEnded'](status, UTF8ToString(how), UTF8ToString(message));
 });
 
 // Said before the game starts: a warning about the record being replayed.
 EM_JS(void, web_note, (const char* message), {
-    Module.note(UTF8ToString(message));
+    Module['note'](UTF8ToString(message));
 });
 
 // The page's real-time clock in milliseconds, to the fraction that the browser gives

@@ -4,13 +4,16 @@
 
 #include <emscripten.h>
 
+#include "web/row_changes.hpp"
+
 namespace zolm {
 
 namespace {
 
-// A copy, since the page's terminal parses it later, when the heap may have moved.
-EM_JS(void, web_write, (const char* bytes, int count), {
-    Module.termWrite(HEAPU8.slice(bytes, bytes + count));
+// The rows that changed (row_changes' form) and the cursor; read at once, before the
+// heap can move.
+EM_JS(void, web_paint, (const char* rows, int count, int cursor_column, int cursor_row), {
+    Module.paintChanges(HEAPU8.subarray(rows, rows + count), cursor_column, cursor_row);
 });
 
 // Until the page has bytes for us, or timeout_ms has passed (-1: no limit). for_key
@@ -39,8 +42,14 @@ std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
 }
 
 void WebBackend::show(const Screen& screen) {
-    const std::string bytes = renderer_.flush(screen);
-    if (!bytes.empty()) web_write(bytes.data(), static_cast<int>(bytes.size()));
+    const std::string rows = row_changes(screen, shown_);
+    const bool moved = !cursor_shown_ || screen.cursor_column != shown_.cursor_column ||
+                       screen.cursor_row != shown_.cursor_row;
+    if (rows.empty() && !moved) return;
+    shown_.cursor_column = screen.cursor_column;
+    shown_.cursor_row = screen.cursor_row;
+    cursor_shown_ = true;
+    web_paint(rows.data(), static_cast<int>(rows.size()), screen.cursor_column, screen.cursor_row);
 }
 
 void WebBackend::discard_keys() {

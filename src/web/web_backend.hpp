@@ -1,6 +1,6 @@
 #pragma once
-// The game in a web page: the picture as the renderer's bytes to the page's terminal
-// widget, the page's key bytes into the same key decoder as a terminal's. The wait for
+// The game in a web page: the picture as the rows that changed, for the page's own
+// 80x25 screen, and the page's key bytes into the same key decoder as a terminal's. The wait for
 // a key is an asynchronous wait of the page (Asyncify unwinds and rewinds the game's
 // stack), so the page stays responsive while the game waits. The page's side of each
 // call is in web_glue.js.
@@ -9,7 +9,6 @@
 
 #include "ansi/input_backend.hpp"
 #include "ansi/key_input.hpp"
-#include "ansi/renderer.hpp"
 #include "console/backend.hpp"
 
 namespace zolm {
@@ -26,7 +25,8 @@ private:
     bool read_input();
 
     KeyInput input_;
-    Renderer renderer_;
+    Screen shown_{};  // what the page's screen shows: blank in the default colour at first
+    bool cursor_shown_ = false;
 };
 
 }  // namespace zolm

@@ -1,5 +1,6 @@
 // What the browser tests share: the site served on 127.0.0.1, headless Chromium, a page
-// that fails the test on any console error, and the page's screen read from xterm.js.
+// that fails the test on any console error, and the page's screen read through
+// window.zolm.screen().
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -41,6 +42,13 @@ export async function startBrowser(site = siteDir) {
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args });
   const base = `http://127.0.0.1:${server.address().port}/`;
+  let serving = true;
+  const stopServer = async () => {
+    if (!serving) return;
+    serving = false;
+    server.closeAllConnections();
+    await new Promise((done) => server.close(done));
+  };
   return {
     browser,
     base,
@@ -48,9 +56,11 @@ export async function startBrowser(site = siteDir) {
       const query = new URLSearchParams(params).toString();
       return base + (query ? '?' + query : '');
     },
+    // The site is served no more (the browser is left as it is).
+    stopServer,
     async close() {
       await browser.close();
-      await new Promise((done) => server.close(done));
+      await stopServer();
       rmSync(userDataDir, { recursive: true, force: true });
     },
   };
@@ -78,8 +88,6 @@ export async function newPage(session, { width = 1000, height = 600, context = s
 export async function settle(page, timeout = 10000) {
   await page.waitForFunction(() => window.zolm && (zolm.waiting || zolm.status !== null),
     { timeout, polling: 5 });
-  // Everything written so far has been drawn once an empty write's callback comes.
-  await page.evaluate(() => new Promise((done) => zolm.terminal.write('', done)));
 }
 
 export async function openGame(page, url) {
@@ -93,35 +101,21 @@ export async function type(page, bytes) {
   await settle(page);
 }
 
-// In the page: the screen of an xterm.js Terminal as the transcripts write it, each cell's
-// character and its colour number (0-15, "-" the default, "." a blank), and the cursor.
-export function readTerminal(terminal) {
-  const fromAnsi = [0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15];
+// A screen in the transcripts' terms: each row's text, each cell's colour as a hex
+// digit 0-f ("-" the default colour, "." a blank whatever its colour), the cursor.
+// `screen` has the shape of window.zolm.screen().
+export function transcriptScreen(screen) {
   const hex = '0123456789abcdef';
-  const buffer = terminal.buffer.active;
-  const text = [];
-  const color = [];
-  for (let y = 0; y < 25; y++) {
-    const line = buffer.getLine(buffer.viewportY + y);
-    let t = '';
-    let c = '';
-    for (let x = 0; x < 80; x++) {
-      const cell = line && line.getCell(x);
-      const ch = (cell && cell.getChars()) || ' ';
-      t += ch;
-      if (ch === ' ') c += '.';
-      else if (cell.isFgDefault()) c += '-';
-      else if (cell.isFgPalette() && cell.getFgColor() < 16) c += hex[fromAnsi[cell.getFgColor()]];
-      else c += '!';
-    }
-    text.push(t);
-    color.push(c);
-  }
-  return { text, color, cursor: { column: buffer.cursorX + 1, row: buffer.cursorY + 1 } };
+  const color = screen.rows.map((row, y) => [...row].map((ch, x) => {
+    if (ch === ' ') return '.';
+    const colour = screen.colours[y][x];
+    return colour === null ? '-' : hex[colour];
+  }).join(''));
+  return { text: [...screen.rows], color, cursor: { column: screen.cursor[0], row: screen.cursor[1] } };
 }
 
 export async function readScreen(page) {
-  return page.evaluate(`(${readTerminal})(zolm.terminal)`);
+  return transcriptScreen(await page.evaluate(() => zolm.screen()));
 }
 
 // The page's screen as text rows, for messages.

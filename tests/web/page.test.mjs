@@ -1,7 +1,8 @@
-// The page itself: real key presses through xterm.js reach the game as a terminal's keys
-// do (Ctrl+Enter included), a lone Esc after its wait, Ctrl-C ends the game and says so,
-// "New game" starts another; the address's parameters, good and bad; the page opened from
-// disk; the screen scaled to the window. No console error anywhere.
+// The page itself: real key presses reach the game as a terminal's keys do (every key a
+// player may press, Ctrl+Enter included, and a soft keyboard's text), a lone Esc after
+// its wait, Ctrl-C ends the game and says so, "New game" starts another; the address's
+// parameters, good and bad; the page opened from disk; the screen scaled to the window,
+// its colours, its text copied. No console error anywhere.
 //   node tests/web/page.test.mjs [SITE_DIR]
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
@@ -18,7 +19,7 @@ before(async () => { session = await startBrowser(); });
 after(async () => { await session?.close(); });
 
 // How each key of the menu transcript is pressed on a keyboard; null: no key sends those
-// bytes to xterm.js (SS3 arrows, unknown sequences), so they are typed as bytes.
+// bytes (SS3 arrows, unknown sequences), so they are typed as bytes.
 const PRESSES = {
   UP: ['ArrowUp'], DOWN: ['ArrowDown'], LEFT: ['ArrowLeft'], HOME: ['Home'], F1: ['F1'],
   ENTER: ['Enter'], DOWN_MOD: ['Control', 'ArrowDown'], CTRLJ: ['Control', 'KeyJ'],
@@ -35,7 +36,7 @@ test('real key presses play the menu transcript', async () => {
   const t = loadTranscript('menu-keys.txt');
   const page = await newPage(session);
   await openGame(page, session.url(transcriptParams(t)));
-  assert.ok(await page.evaluate(() => document.activeElement === zolm.terminal.textarea),
+  assert.ok(await page.evaluate(() => document.activeElement === document.getElementById('keys')),
     'the keyboard is on the screen from the start');
   for (let i = 0; i < t.keys.length; i++) {
     const key = t.keys[i];
@@ -131,25 +132,39 @@ test('the address: good and bad parameters', async () => {
 test('keys typed while the game loads are kept', async () => {
   const t = loadTranscript('first-screens.txt');
   const page = await newPage(session);
-  await page.goto(session.url(transcriptParams(t)), { waitUntil: 'domcontentloaded' });
-  const waitedAlready = await page.evaluate(() => {
-    const waiting = zolm.waiting;
-    zolm.type('gx');
-    return waiting;
+  // Typed the moment the page's seam appears, before the game module has started.
+  await page.evaluateOnNewDocument(() => {
+    let seam;
+    Object.defineProperty(window, 'zolm', {
+      configurable: true,
+      get: () => seam,
+      set(value) {
+        seam = value;
+        window.waitedAlready = value.waiting;
+        value.type('gx');
+      },
+    });
   });
-  assert.equal(waitedAlready, false, 'typed before the first screen');
+  await page.goto(session.url(transcriptParams(t)), { waitUntil: 'load' });
   await settle(page);
+  assert.equal(await page.evaluate(() => window.waitedAlready), false, 'typed before the first screen');
   assert.equal(compareScreen(await readScreen(page), t.waits[2]), '');
   assert.deepEqual(page.problems, []);
   await page.close();
 });
 
-test('the page opened from disk plays', async () => {
+test('the page opened from disk plays a whole game', async () => {
+  const t = loadTranscript('first-screens.txt');
   const page = await newPage(session);
-  await openGame(page, pathToFileURL(join(siteDir, 'index.html')).href + '?seed=3');
-  await type(page, 'g');
-  assert.equal(await page.evaluate(() => zolm.status), null);
-  assert.match((await readScreen(page)).text.join('\n'), /ZOLM/);
+  const query = new URLSearchParams(transcriptParams(t)).toString();
+  await openGame(page, `${pathToFileURL(join(siteDir, 'index.html')).href}?${query}`);
+  assert.match(page.url(), /\/zolm-standalone\.html\?/, 'index.html hands over to the copy made for disk');
+  for (let i = 0; i < t.keys.length; i++) {
+    assert.equal(compareScreen(await readScreen(page), t.waits[i]), '', `at wait ${i + 1}`);
+    await type(page, t.keys[i].bytes);
+  }
+  assert.equal(await page.evaluate(() => zolm.status), t.exit);
+  assert.equal(compareScreen(await readScreen(page), t.final, false), '');
   assert.deepEqual(page.problems, []);
   await page.close();
 });
@@ -160,19 +175,149 @@ test('the screen fits the window at a whole font size, and grows with it', async
     const page = await newPage(session, { width, height });
     await openGame(page, session.url({ seed: 1 }));
     const fit = await page.evaluate(() => {
-      const box = document.querySelector('.xterm-screen').getBoundingClientRect();
+      const box = document.querySelector('#screen .rows').getBoundingClientRect();
       const bar = document.getElementById('help').getBoundingClientRect();
-      return { font: zolm.terminal.options.fontSize, right: box.right, bottom: bar.bottom, width: box.width };
+      const font = parseFloat(getComputedStyle(document.getElementById('screen')).fontSize);
+      return { font, right: box.right, bottom: bar.bottom, width: box.width };
     });
     assert.ok(Number.isInteger(fit.font), `font size ${fit.font}`);
     assert.ok(fit.right <= width && fit.bottom <= height, `${width}x${height}: ${JSON.stringify(fit)}`);
     sizes.push(fit);
     // Made smaller, the screen follows.
     await page.setViewport({ width: Math.round(width / 2), height: Math.round(height / 2) });
-    await page.waitForFunction((w) => document.querySelector('.xterm-screen').getBoundingClientRect().right <= w,
+    await page.waitForFunction((w) => document.querySelector('#screen .rows').getBoundingClientRect().right <= w,
       { timeout: 5000 }, Math.round(width / 2));
     assert.deepEqual(page.problems, []);
     await page.close();
   }
   assert.ok(sizes[1].font > sizes[0].font && sizes[1].width > 1.5 * sizes[0].width, JSON.stringify(sizes));
+});
+
+// Every key a player may press, pressed at the colour question (which ignores all but
+// g, c and r), and the codes the game read for it, as the record keeps them.
+const KEYS = [
+  [['KeyA'], '97'], [['Shift', 'KeyQ'], '81'], [['Digit7'], '55'], [['Enter'], '13'],
+  [['ArrowUp'], '0 72'], [['ArrowDown'], '0 80'], [['ArrowRight'], '0 77'], [['ArrowLeft'], '0 75'],
+  [['Home'], '0 71'], [['End'], '0 79'], [['PageUp'], '0 73'], [['PageDown'], '0 81'],
+  [['Insert'], '0 82'], [['Delete'], '0 83'],
+  [['F1'], '0 59'], [['F2'], '0 60'], [['F3'], '0 61'], [['F4'], '0 62'], [['F5'], '0 63'],
+  [['F6'], '0 64'], [['F7'], '0 65'], [['F8'], '0 66'], [['F9'], '0 67'], [['F10'], '0 68'],
+  [['F11'], '0 133'], [['F12'], '0 134'],
+  // The keypad: with Num Lock (as the browser reports it) and without.
+  [{ key: '8', code: 'Numpad8', keyCode: 104 }, '56'], [{ key: '2', code: 'Numpad2', keyCode: 98 }, '50'],
+  [['Numpad8'], '0 72'], [['Numpad2'], '0 80'], [['NumpadEnter'], '13'], [['NumpadAdd'], '43'],
+  [['Control', 'KeyA'], '1'], [['Control', 'KeyX'], '24'], [['Control', 'KeyJ'], '10'],
+  [['Control', 'Enter'], '10'], [['Control', 'ArrowUp'], '0 72'], [['Shift', 'F5'], '0 63'],
+  [['Escape'], '27'],
+];
+
+test('every key reaches the game as a terminal sends it, and so does a soft keyboard\'s text', async () => {
+  const page = await newPage(session);
+  await openGame(page, session.url({ seed: 1 }));
+  const cdp = await page.createCDPSession();
+  for (const [keys] of KEYS) {
+    if (Array.isArray(keys)) {
+      await press(page, keys);
+    } else {
+      const { key, code, keyCode } = keys;
+      const event = { key, code, windowsVirtualKeyCode: keyCode, location: 3 };
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyDown', text: key, ...event });
+      await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+    }
+    await settle(page);
+  }
+  await cdp.detach();
+  const keyLines = (record) => record.split('\n').filter((line) => line.startsWith('key ')).map((line) => line.slice(4));
+  assert.deepEqual(keyLines(await page.evaluate(() => zolm.record())), KEYS.map(([, codes]) => codes));
+  assert.equal((await readScreen(page)).text[0].trimEnd(), 'Textcolor? (G)reen, (C)yan, G(r)ay.',
+    'still the colour question');
+
+  // A phone's keyboard types text (input events, no key codes): the same keys.
+  await page.keyboard.sendCharacter('q');
+  await settle(page);
+  await page.keyboard.sendCharacter('g');
+  await settle(page);
+  assert.deepEqual(keyLines(await page.evaluate(() => zolm.record())).slice(-2), ['113', '103']);
+  assert.match((await readScreen(page)).text.join('\n'), /This game is not very serious/);
+  assert.equal(await page.evaluate(() => document.getElementById('keys').value), '', 'the text field is emptied');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The text-mode palette, by the computed colour of every cell of the last screen (the
+// credits hold every colour the game uses) and of a cell in the default colour.
+const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+  '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
+
+test('each colour shows as its text-mode colour; the cursor is a text-mode underline', async () => {
+  const t = loadTranscript('first-screens.txt');
+  const page = await newPage(session);
+  await openGame(page, session.url(transcriptParams(t)));
+  const shownColours = () => page.evaluate(() => {
+    const rgb = (css) => '#' + css.match(/\d+/g).slice(0, 3).map((n) => Number(n).toString(16).padStart(2, '0')).join('');
+    const { rows, colours } = zolm.screen();
+    const seen = {};
+    document.querySelectorAll('#screen .row').forEach((row, y) => {
+      let x = 0;
+      for (const span of row.children) {
+        for (let i = 0; i < span.textContent.length; i++, x++) {
+          if (rows[y][x] === ' ') continue;
+          const key = String(colours[y][x]);
+          const shown = rgb(getComputedStyle(span).color);
+          seen[key] = seen[key] && seen[key] !== shown ? 'differs' : shown;
+        }
+      }
+    });
+    return seen;
+  });
+  // Before any colour is chosen: the card's own light gray.
+  assert.deepEqual(await shownColours(), { null: PALETTE[7] });
+  const cursor = await page.evaluate(() => {
+    const box = document.querySelector('#screen .cursor').getBoundingClientRect();
+    const cell = document.querySelector('#screen .row').getBoundingClientRect();
+    return { width: box.width, height: box.height, cellWidth: cell.width / 80, cellHeight: cell.height,
+      top: box.top - cell.top, left: box.left - cell.left };
+  });
+  const where = (await readScreen(page)).cursor;
+  assert.ok(Math.abs(cursor.width - cursor.cellWidth) < 0.5, JSON.stringify(cursor));
+  assert.ok(cursor.height > 0 && cursor.height <= cursor.cellHeight / 6, JSON.stringify(cursor));
+  assert.ok(Math.abs(cursor.left - (where.column - 1) * cursor.cellWidth) < 0.5, JSON.stringify(cursor));
+  const inCell = cursor.top - (where.row - 1) * cursor.cellHeight;
+  assert.ok(inCell > cursor.cellHeight * 0.7 && inCell < cursor.cellHeight, JSON.stringify(cursor));
+
+  for (const key of t.keys) await type(page, key.bytes);
+  assert.equal(await page.evaluate(() => zolm.how), 'quit');
+  const seen = await shownColours();
+  const used = Object.keys(seen).filter((key) => key !== 'null').map(Number).sort((a, b) => a - b);
+  assert.deepEqual(used, [2, 3, 4, 7, 14, 15], JSON.stringify(seen));
+  for (const colour of used) assert.equal(seen[colour], PALETTE[colour], `colour ${colour}`);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a row selected with the mouse is copied as the row\'s text', async () => {
+  const page = await newPage(session);
+  await openGame(page, session.url({ seed: 1 }));
+  await type(page, 'g');
+  const row = 3;  // "As "confirm" key use ..."
+  const box = await page.evaluate((n) => {
+    const r = document.querySelectorAll('#screen .row')[n - 1].getBoundingClientRect();
+    return { left: r.left, right: r.right, y: r.top + r.height / 2 };
+  }, row);
+  await page.mouse.move(box.left + 1, box.y);
+  await page.mouse.down();
+  await page.mouse.move(box.right - 1, box.y, { steps: 5 });
+  await page.mouse.up();
+  const copied = await page.evaluate(() => {
+    let text = null;
+    document.addEventListener('copy', (event) => { text = event.clipboardData.getData('text/plain'); }, { once: true });
+    document.execCommand('copy');
+    return text;
+  });
+  const expected = (await readScreen(page)).text[row - 1].trimEnd();
+  assert.match(expected, /^As "confirm" key use/);
+  assert.equal(copied, expected);
+  assert.equal(await page.evaluate(() => zolm.status), null, 'the game goes on');
+  assert.deepEqual(page.problems, []);
+  await page.close();
 });

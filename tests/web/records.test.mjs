@@ -12,9 +12,10 @@ import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  compareScreen, loadTranscript, newPage, openGame, readScreen, readTerminal, settle,
+  compareScreen, loadTranscript, newPage, openGame, readScreen, settle,
   showScreen, sourceDir, startBrowser, transcriptParams, type,
 } from './harness.mjs';
+import { vtScreen } from './vt.mjs';
 
 const native = resolve(process.env.ZOLM_NATIVE || join(sourceDir, 'build', 'zolm'));
 if (!existsSync(native)) {
@@ -49,22 +50,10 @@ function freshDir(name) {
   return dir;
 }
 
-// The terminal build's screen: its output written into a second xterm.js terminal in the
-// page, one row taller since its goodbye puts the cursor under the picture.
-async function nativeScreen(page, stdout) {
-  return page.evaluate(async (base64, reader) => {
-    const holder = document.createElement('div');
-    holder.style.cssText = 'position:absolute;left:-10000px;top:0';
-    document.body.appendChild(holder);
-    const terminal = new Terminal({ cols: 80, rows: 26, scrollback: 0 });
-    terminal.open(holder);
-    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
-    await new Promise((done) => terminal.write(bytes, done));
-    const screen = eval(`(${reader})`)(terminal);
-    terminal.dispose();
-    holder.remove();
-    return screen;
-  }, stdout.toString('base64'), readTerminal.toString());
+// The terminal build's screen: its output through a small terminal, one row taller
+// since its goodbye puts the cursor under the picture.
+function nativeScreen(stdout) {
+  return vtScreen(stdout, 80, 26);
 }
 
 async function playKeys(page, keys) {
@@ -110,7 +99,7 @@ for (const game of pageGames) {
     writeFileSync(join(dir, 'game.rec'), record, 'latin1');
     const run = runNative(dir, ['--replay', 'game.rec']);  // no keys after it: Ctrl-C
     assert.equal(run.status, game.status, run.stderr);
-    await sameScreens(page, await nativeScreen(page, run.stdout), game.what);
+    await sameScreens(page, nativeScreen(run.stdout), game.what);
     assert.deepEqual(page.problems, []);
     await cdp.detach();
     await page.close();
@@ -153,7 +142,7 @@ for (const game of nativeGames) {
       await type(page, '\x03');
     }
     assert.equal(await page.evaluate(() => zolm.status), whole ? t.exit : 255);
-    await sameScreens(page, await nativeScreen(page, run.stdout), game.what);
+    await sameScreens(page, nativeScreen(run.stdout), game.what);
     assert.deepEqual(page.problems, []);
     await page.close();
   });

@@ -1,5 +1,5 @@
 // The web backend under node, against a scripted page: bytes arrive from timers as they
-// would from xterm.js, the frames are collected. What the browser tests cannot time: a
+// would from the page's keys, the frames it paints are collected. What the browser tests cannot time: a
 // key cut in two, a lone Esc after its wait, timed waits, discarded keys, and that the
 // page is told "waiting" only while the game waits for the player.
 #include <chrono>
@@ -17,13 +17,20 @@ using namespace zolm;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The page: what the game wrote, and keys typed `delay_ms` from now. A probe notes at
-// its time whether the page was told that the game waits for a key.
+// The page: what the game painted, one line per frame: each row that changed as
+// "row:text:runs" (text without its trailing blanks; runs as column+length=colour, d
+// the default) joined by "/", then "@column,row" of the cursor. Keys are typed
+// `delay_ms` from now. A probe notes at its time whether the page was told that the
+// game waits for a key.
 EM_JS(void, install_page, (), {
     Module.output = "";
     Module.probes = "";
-    Module.termWrite = function (bytes) {
-        for (var i = 0; i < bytes.length; i++) Module.output += String.fromCharCode(bytes[i]);
+    Module.paint = function (rows, cursor) {
+        Module.output += rows.map(function (r) {
+            return r.row + ":" + r.text.replace(/ +$/, "") + ":" + r.runs.map(function (u) {
+                return u.column + "+" + u.length + "=" + (u.colour === null ? "d" : u.colour);
+            }).join(",");
+        }).join("/") + "@" + cursor.column + "," + cursor.row + "\n";
     };
 });
 EM_JS(void, type_later, (int delay_ms, const char* bytes), {
@@ -92,15 +99,29 @@ int main() {
         screen.at(static_cast<int>(i) + 1, 1).ch = text[i];
     screen.cursor_column = 3;
 
-    // The frame is written before the wait; the key comes when the page types it, and the
+    // The frame is painted before the wait; the key comes when the page types it, and the
     // page is told the game waits meanwhile.
     type_later(20, "x");
     probe_later(10);
     check(is_key(page.wait_key(screen), 'x'), "a key typed later is the next key");
-    check(output().find("hello") != std::string::npos, "the frame was written");
+    check(output() == "1:hello:1+80=d@3,1\n", "the first frame: the row that is not blank");
     check(probes() == "w", "the page was told that the game waits for a key");
     page.show(screen);
-    check(output().empty(), "an unchanged screen writes nothing");
+    check(output().empty(), "an unchanged screen paints nothing");
+
+    // Only the rows that changed, each with its colour runs (a blank's colour too, as the
+    // game set it); a cursor that moved alone is painted alone.
+    screen.at(2, 1).color = 14;
+    screen.at(3, 1).color = 14;
+    screen.at(80, 1).color = 2;
+    screen.at(1, 25) = Cell{'>', 15};
+    page.show(screen);
+    check(output() == "1:hello:1+1=d,2+2=14,4+76=d,80+1=2/25:>:1+1=15,2+79=d@3,1\n",
+          "two rows changed: both, in order, with their runs");
+    screen.cursor_column = 80;
+    screen.cursor_row = 25;
+    page.show(screen);
+    check(output() == "@80,25\n", "the cursor moved: no row");
 
     // An arrow whose bytes come in two parts is one key.
     type_later(0, "\x1b");
