@@ -298,7 +298,7 @@ document.addEventListener('copy', (event) => {
 
 // ---- the first game ----
 
-const fit = fitScreen(screen, gameElement);
+const fit = fitScreen(screen, gameElement, stateElement);
 showKeypad(touch);
 const { problems, args, debugText } = readAddress();
 if (problems.length) {
