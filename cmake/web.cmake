@@ -107,7 +107,8 @@ set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER
 # The page beside the game module, once that is linked.
 set(ZOLM_PAGE_SOURCES)
 foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js
-                      screen.js keys.js fit.js address.js records.js offline.js)
+                      screen.js keys.js keypad.js fit.js address.js records.js offline.js
+                      storage.js)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
 find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
@@ -137,7 +138,7 @@ set_tests_properties(web.backend PROPERTIES
   PASS_REGULAR_EXPRESSION "web backend: all [0-9]+ checks passed"
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
-foreach(test IN ITEMS transcripts records page reports offline)
+foreach(test IN ITEMS transcripts records page reports offline continue touch devices)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

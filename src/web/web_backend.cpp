@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include "console/menu.hpp"
 #include "web/row_changes.hpp"
 
 namespace zolm {
@@ -22,6 +23,12 @@ EM_ASYNC_JS(void, web_wait_input, (int timeout_ms, int for_key), {
     await Module.waitInput(timeout_ms, for_key !== 0);
 });
 
+// The menu of the coming wait, or none: "marker_column text_column marked", then a line
+// "row text" per entry.
+EM_JS(void, web_menu, (const char* menu), {
+    Module.menuChanged(UTF8ToString(menu));
+});
+
 EM_JS(int, web_take_input, (char* buffer, int capacity), {
     return Module.takeInput(buffer, capacity);
 });
@@ -35,11 +42,27 @@ EM_JS(void, web_discard_input, (), {
 std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
     show(screen);
     std::deque<KeyEvent>& keys = input_.keys();
-    if (keys.empty()) return std::nullopt;
+    if (keys.empty()) {
+        tell_menu();
+        return std::nullopt;
+    }
     const KeyEvent key = keys.front();
     keys.pop_front();
+    menu_.clear();  // it was for this wait only
     return key;
 }
+
+void WebBackend::menu_shown(const MenuWait& wait) {
+    const Menu& menu = wait.menu;
+    menu_ = std::to_string(menu.marker_column) + " " + std::to_string(menu.text_column) + " " +
+            std::to_string(wait.marked) + "\n";
+    for (std::size_t i = 0; i < menu.entries.size(); ++i)
+        menu_ += std::to_string(menu.row_of(static_cast<std::uint8_t>(i + 1))) + " " +
+                 menu.entries[i] + "\n";
+}
+
+// Before each wait for the player: the page learns which menu, if any, waits.
+void WebBackend::tell_menu() { web_menu(menu_.c_str()); }
 
 void WebBackend::show(const Screen& screen) {
     const std::string rows = row_changes(screen, shown_);

@@ -6,6 +6,7 @@
 // call is in web_glue.js.
 #include <chrono>
 #include <optional>
+#include <string>
 
 #include "ansi/input_backend.hpp"
 #include "ansi/key_input.hpp"
@@ -18,13 +19,19 @@ class WebBackend : public InputBackend {
 public:
     void show(const Screen& screen) override;
     void discard_keys() override;
+    // Kept for the wait it comes before, and told to the page with it, so that a tap on
+    // an entry can send the keys that bring the marker there.
+    void menu_shown(const MenuWait& wait) override;
 
 private:
     std::optional<KeyEvent> take_key(const Screen& screen) override;
     void wait_for_input(std::optional<std::chrono::milliseconds> limit) override;
     bool read_input();
 
+    void tell_menu();
+
     KeyInput input_;
+    std::string menu_;  // the waiting menu as the page reads it; empty: none
     Screen shown_{};  // what the page's screen shows: blank in the default colour at first
     bool cursor_shown_ = false;
 };

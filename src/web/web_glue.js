@@ -11,8 +11,11 @@
 //                                    the row from column 1, colour 0-15 as the game set it
 //                                    or null for the default one. cursor: {column, row}.
 //                                    Rows and columns count from 1.
-//   onKeyWait()                      the game has painted its screen and waits for the
-//                                    player's key (keyWaiting is true)
+//   onKeyWait(menu)                  the game has painted its screen and waits for the
+//                                    player's key (keyWaiting is true). menu: the menu
+//                                    whose selector waits, or null: {markerColumn,
+//                                    textColumn, marked, entries: [{row, text}]}; marked
+//                                    is the entry under the marker, from 1 (0: none)
 //   note(message)                    a warning said before the game starts (a cut record)
 //   gameEnded(status, how, message)  once, at the end: the exit status; how: "won", "lost",
 //                                    "quit", "interrupted" (Ctrl-C) or "not started"; what
@@ -28,7 +31,7 @@
 //                                    0-255; the key decoder makes keys of them
 //   keyWaiting                       true while the game waits for the player's key
 // The game's C++ (EM_JS in web_backend.cpp and web_main.cpp) calls paintChanges,
-// waitInput, takeInput and discardInput below, and gameEnded and note. The names the
+// menuChanged, waitInput, takeInput and discardInput below, and gameEnded and note. The names the
 // page gives or uses are quoted wherever the glue uses them, so that the closure
 // compiler leaves them as they are.
 var RECORD_PATH = '/record/zolm.rec';  // every game is recorded
@@ -73,6 +76,26 @@ Module.paintChanges = function (bytes, column, row) {
   Module['paint'](rows, { 'column': column, 'row': row });
 };
 
+// The menu of the coming wait (web_backend.cpp's form), or "" for none.
+Module.menu = null;
+Module.menuChanged = function (text) {
+  if (!text) {
+    Module.menu = null;
+    return;
+  }
+  var lines = text.split('\n');
+  var head = lines[0].split(' ');
+  var entries = [];
+  for (var i = 1; i < lines.length - 1; i++) {
+    var space = lines[i].indexOf(' ');
+    entries.push({ 'row': Number(lines[i].slice(0, space)), 'text': lines[i].slice(space + 1) });
+  }
+  Module.menu = {
+    'markerColumn': Number(head[0]), 'textColumn': Number(head[1]), 'marked': Number(head[2]),
+    'entries': entries,
+  };
+};
+
 // Bytes typed: a Uint8Array, or a string whose char codes are the bytes.
 Module['pushInput'] = function (data) {
   var bytes = data;
@@ -98,7 +121,7 @@ Module.waitInput = function (timeoutMs, forKey) {
     if (timeoutMs >= 0) timer = setTimeout(Module.wakeInput, timeoutMs);
     if (forKey) {
       Module['keyWaiting'] = true;
-      if (Module['onKeyWait']) Module['onKeyWait']();
+      if (Module['onKeyWait']) Module['onKeyWait'](Module.menu);
     }
   });
 };

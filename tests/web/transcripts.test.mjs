@@ -32,8 +32,11 @@ for (const name of TRANSCRIPTS) {
     // The line under the screen says how: the long game is won, the others are quit.
     const how = name === 'victory.txt' ? 'won' : 'quit';
     assert.equal(await page.evaluate(() => zolm.how), how);
-    assert.match(await page.evaluate(() => zolm.message), how === 'won' ? /^You won/ : /^You quit/);
+    assert.match(await page.evaluate(() => zolm.message),
+      how === 'won' ? /^Game over: you won\b.*\nPress any key for a new game\.$/ : /^Game over: you quit\b/);
+    assert.doesNotMatch(await page.evaluate(() => zolm.message), /status/, 'no exit status for the player');
     assert.equal(compareScreen(await readScreen(page), t.final, false), '', 'last screen');
+    assert.equal(await page.evaluate(() => zolm.screen().cursorVisible), false, 'the cursor hidden after the end');
     assert.deepEqual(page.problems, []);
     await page.close();
   });
