@@ -44,8 +44,9 @@ zolm_layer(web BENEATH ansi SOURCES src/web/web_backend.cpp src/web/row_changes.
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(ZOLM_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/web/web_glue.js")
+set(ZOLM_STORY_GLUE "${CMAKE_SOURCE_DIR}/src/web/story_glue.js")
 
-add_executable(zolm src/app/web_main.cpp)
+add_executable(zolm src/app/web_main.cpp src/app/web_story.cpp)
 target_link_libraries(zolm PRIVATE zolm_app zolm_web)
 set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_SITE_DIR}")
 # Asyncify instruments every function that may be on the stack while the game waits for
@@ -92,12 +93,14 @@ target_link_options(zolm PRIVATE
   "-sINCOMING_MODULE_JS_API=[instantiateWasm,print,printErr,onAbort]"
   -sTEXTDECODER=2
   -sDYNAMIC_EXECUTION=0
-  "SHELL:--pre-js ${ZOLM_WEB_GLUE}")
+  "SHELL:--pre-js ${ZOLM_WEB_GLUE}"
+  "SHELL:--pre-js ${ZOLM_STORY_GLUE}")
 add_custom_command(TARGET zolm POST_BUILD
   COMMAND "${ZOLM_WASM_OPT}" --mvp-features --enable-mutable-globals -Oz --converge
           "${ZOLM_SITE_DIR}/zolm.wasm" -o "${ZOLM_SITE_DIR}/zolm.wasm"
   COMMENT "Site: zolm.wasm optimised once more")
-set_property(TARGET zolm APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}" "${ZOLM_ASYNCIFY_REMOVE}")
+set_property(TARGET zolm APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}" "${ZOLM_STORY_GLUE}"
+  "${ZOLM_ASYNCIFY_REMOVE}")
 # Debian's emcc finds its JavaScript helpers (acorn) only through NODE_PATH, and the
 # closure compiler through EM_CLOSURE_COMPILER; set here, a bare `cmake --build` links as
 # well as the preset does.
@@ -108,7 +111,8 @@ set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER
 set(ZOLM_PAGE_SOURCES)
 foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js
                       screen.js keys.js keypad.js fit.js address.js records.js offline.js
-                      storage.js)
+                      storage.js watch.js share.js story.js viewer.js chart.js chart-library.js
+                      node_modules/uplot/dist/uPlot.iife.min.js node_modules/uplot/dist/uPlot.min.css)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
 find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
@@ -138,7 +142,7 @@ set_tests_properties(web.backend PROPERTIES
   PASS_REGULAR_EXPRESSION "web backend: all [0-9]+ checks passed"
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
-foreach(test IN ITEMS transcripts records page reports offline continue touch devices)
+foreach(test IN ITEMS transcripts records page reports offline continue touch devices story)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

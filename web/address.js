@@ -1,7 +1,7 @@
-// The page's address: ?seed=N (as --seed) and ?debug=0 or ?debug=1 (the text of the
-// "debug" file: 1 shows the hidden counts). It names the game on the screen: the seed
+// The page's address: ?seed=N (as --seed), ?daily (as --daily: the game of the day) and
+// ?debug=0 or ?debug=1 (the text of the "debug" file: 1 shows the hidden counts). It names the game on the screen: the seed
 // of a game the page started without one is put in it, and so is a record's.
-export const PARAMETERS = ['seed', 'debug'];
+export const PARAMETERS = ['seed', 'daily', 'debug'];
 
 // A debug value the game reads a number from.
 const goodDebug = (text) => /^\s*[+-]?\d/.test(text);
@@ -16,6 +16,7 @@ export function readAddress(search = location.search) {
     else if (params.getAll(name).length > 1) problems.push(`parameter '${name}' is given more than once`);
   }
   const args = params.has('seed') ? ['--seed', params.get('seed')] : [];
+  if (params.has('daily')) args.push('--daily');  // with a seed: the game's own usage error
   // No debug parameter: a "debug" file holding 0, so that a game starts.
   const debugText = params.has('debug') ? params.get('debug') : '0';
   return { problems, args, debugText };
@@ -23,7 +24,7 @@ export function readAddress(search = location.search) {
 
 export function describeProblems(problems) {
   const list = problems.join('; ');
-  return `${list[0].toUpperCase()}${list.slice(1)}: the page knows only ?seed=N and ?debug=0 or ?debug=1.`;
+  return `${list[0].toUpperCase()}${list.slice(1)}: the page knows only ?seed=N, ?daily and ?debug=0 or ?debug=1.`;
 }
 
 // What a "debug" value the game could not read means in the page's terms.

@@ -21,8 +21,18 @@ if (!site) {
 
 // The page's own files, as they are.
 const PAGE_FILES = ['index.html', 'page.css', 'main.js', 'wasm.js', 'game.js', 'screen.js',
-  'keys.js', 'keypad.js', 'fit.js', 'address.js', 'records.js', 'offline.js', 'storage.js'];
+  'keys.js', 'keypad.js', 'fit.js', 'address.js', 'records.js', 'offline.js', 'storage.js',
+  'watch.js', 'share.js', 'story.js', 'viewer.js', 'chart.js', 'chart-library.js'];
 for (const name of PAGE_FILES) writeFileSync(join(site, name), readFileSync(join(here, name)));
+
+// The chart library, as npm brought it (web/package-lock.json pins it), fetched only when
+// a chart is first shown (chart-library.js).
+const CHART_LIBRARY = { 'uplot.min.js': 'uPlot.iife.min.js', 'uplot.min.css': 'uPlot.min.css' };
+const chartLibrary = {};
+for (const [name, file] of Object.entries(CHART_LIBRARY)) {
+  chartLibrary[name] = readFileSync(join(here, 'node_modules', 'uplot', 'dist', file), 'latin1');
+  writeFileSync(join(site, name), chartLibrary[name], 'latin1');
+}
 
 // ---- installable: icons and the manifest ----
 
@@ -102,7 +112,23 @@ function bytes() {
 }
 export const compiledGame = WebAssembly.compile(bytes());
 `;
-const { script, modules } = bundle('main.js', { 'wasm.js': wasmModule });
+// The chart library inside the page from disk: run when a chart is first shown.
+const chartModule = `// The chart library, inside the page opened from disk.
+let library = null;
+export function loadChartLibrary() {
+  if (!library) {
+    const style = document.createElement('style');
+    style.textContent = ${JSON.stringify(chartLibrary['uplot.min.css'])};
+    document.head.append(style);
+    library = (function () {
+${chartLibrary['uplot.min.js']}
+return uPlot;
+    })();
+  }
+  return Promise.resolve(library);
+}
+`;
+const { script, modules } = bundle('main.js', { 'wasm.js': wasmModule, 'chart-library.js': chartModule });
 const css = readFileSync(join(here, 'page.css'), 'latin1');
 let html = readFileSync(join(here, 'index.html'), 'latin1');
 // The page fetches every module at once: its list in index.html must name them all.

@@ -11,6 +11,7 @@ import { keepForOffline } from './offline.js';
 import { attachRecordFiles, replayOf, saveRecord } from './records.js';
 import { createScreen } from './screen.js';
 import { forgetGame, keepGame, keptGames, newGameId } from './storage.js';
+import { attachWatching } from './watch.js';
 
 const $ = (id) => document.getElementById(id);
 const gameElement = $('game');
@@ -19,6 +20,7 @@ const stateElement = $('state');
 const buttons = {
   continue: $('continue'), newGame: $('new-game'), save: $('save-record'), open: $('open-record'),
   keypad: $('show-keypad'), fullscreen: $('fullscreen'),
+  share: $('share'), shareSeed: $('share-seed'), result: $('copy-result'),
 };
 
 const screen = createScreen($('screen'));
@@ -104,7 +106,7 @@ function showTitle() {
 
 function setButtons(ready) {
   for (const button of [buttons.newGame, buttons.open, buttons.continue]) button.disabled = !ready;
-  buttons.save.disabled = !ready || !current || current.play.record() === null;
+  buttons.save.disabled = !ready || (current ? current.play.record() === null : !watching.watching);
 }
 
 // Continue offers the newest kept game but the one being played.
@@ -132,6 +134,7 @@ function start(options, { offScreen = false, replaces = null } = {}) {
     if (current) current.play.abandon();
     current = game;
     starting = null;
+    watching.gameShown();
     if (replaces) forgetGame(replaces);
     lastSummary = {};
     ready = false;
@@ -154,6 +157,7 @@ function start(options, { offScreen = false, replaces = null } = {}) {
       adopt();
       menu = waitingMenu;
       keepLater(game);
+      watching.refresh();
       keypad.setColourQuestion(screen.rowText(1).startsWith('Textcolor?'));
       showTitle();
       $('caps').hidden = !(capsLetter && !paintedSinceKey);
@@ -201,6 +205,7 @@ function start(options, { offScreen = false, replaces = null } = {}) {
       showTitle();
       offerContinue();
       setButtons(true);
+      if (ending) watching.gameEnded(game);
     },
   });
   if (offScreen && current && current.play.status === null) starting = game;
@@ -224,6 +229,10 @@ function continueGame() {
 }
 
 function typed(bytes) {
+  if (watching.watching) {
+    watching.key(bytes);
+    return;
+  }
   if (!current) return;
   if (current.play.status !== null) {  // Game over: any key starts a new one
     newGame();
@@ -240,7 +249,7 @@ function typed(bytes) {
 buttons.newGame.addEventListener('click', newGame);
 buttons.continue.addEventListener('click', continueGame);
 buttons.save.addEventListener('click', () => {
-  const text = current && current.play.record();
+  const text = current ? current.play.record() : watching.record();
   if (text) saveRecord(text);
 });
 attachRecordFiles({ button: buttons.open, input: $('record-file'), dropZone: document.body },
@@ -298,22 +307,58 @@ document.addEventListener('copy', (event) => {
 
 // ---- the first game ----
 
-const fit = fitScreen(screen, gameElement, stateElement);
-showKeypad(touch);
-const { problems, args, debugText } = readAddress();
-if (problems.length) {
-  compiledGame.catch(() => {});  // no game to load it for
+// No game on the screen, and none to come: any key starts a new one.
+function noGame(debugText = newGameDebug()) {
   current = {
     id: null, debugText,
     play: { status: 64, how: 'not started', waiting: false, record: () => null, type() {}, abandon() {} },
   };
   $('loading').hidden = true;
-  say(describeProblems(problems), true);
   offerContinue();
   setButtons(true);
+}
+
+// The game on the screen is left for something else to show: kept, to be continued.
+function leaveGame() {
+  keepNow();
+  if (current) current.play.abandon();
+  current = null;
+  menu = null;
+  showTitle();
+}
+
+const watching = attachWatching({
+  screen, gameElement, say, noGame, leaveGame,
+  game: () => current,
+  playRecord(record) {
+    start({ args: ['--replay', 'watched.rec'], files: { 'watched.rec': record }, debugText: null });
+    focusKeys();
+  },
+  shown() {
+    $('loading').hidden = true;
+    keepForOffline();
+    offerContinue();
+    setButtons(true);
+  },
+  parts: {
+    screen: $('screen'), controls: document.querySelector('.controls'), bar: $('bar'),
+    share: buttons.share, shareSeed: buttons.shareSeed, result: buttons.result,
+  },
+});
+
+const fit = fitScreen(screen, gameElement, stateElement);
+showKeypad(touch);
+const { problems, args, debugText } = readAddress();
+if (watching.openAddress()) {
+  // a game to watch: the link says which
+} else if (problems.length) {
+  compiledGame.catch(() => {});  // no game to load it for
+  noGame(debugText);
+  say(describeProblems(problems), true);
 } else {
   start({ args, debugText });
 }
+watching.listen();
 focusKeys();
 
 // ---- the seam for tests and tools ----
@@ -338,5 +383,9 @@ window.zolm = Object.freeze({
     return true;
   },
   get keypad() { return { shown: keypad.shown, keys: keypad.keys() }; },
+  // The viewer: {position, length, day, speed, paused, ended}, or null when no game is
+  // watched; the chart of the days: {shown, drawn}.
+  get viewer() { return watching.state; },
+  get chart() { return watching.chart; },
   keyToFrame: () => keyToFrame.slice(),                       // ms, one per key typed
 });

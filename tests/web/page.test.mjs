@@ -100,7 +100,7 @@ test('the address: good and bad parameters', async () => {
     ['?seed=', 64, /is not a seed/],
     ['?seed=18446744073709551616', 64, /is not a seed/],
     ['?seed=1&seed=2', 64, /^Parameter 'seed' is given more than once/],
-    ['?colour=green', 64, /^Unknown parameter 'colour': the page knows only \?seed=N and \?debug=0 or \?debug=1\.$/],
+    ['?colour=green', 64, /^Unknown parameter 'colour': the page knows only \?seed=N, \?daily and \?debug=0 or \?debug=1\.$/],
     ['?debug=abc', 106, /^Runtime error 106 at \d{4}:\d{4}\.\nThe address's debug value 'abc' is not a number: use \?debug=0 \(the hidden counts off\) or \?debug=1 \(on\), or leave it out\.$/],
     ['?seed=5', null, /^$/],
     ['?debug=', null, /^$/],   // as an empty "debug" file: the game starts

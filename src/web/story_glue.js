@@ -1,0 +1,31 @@
+// The game module's side of a game's story (src/app/web_story.cpp), linked into zolm.js
+// after web_glue.js. A module instance that runs no game (play is never called) opens a
+// record and paints the screen at any key of it through the page's paint (web_glue.js's
+// contract). The page (web/story.js) uses these members of the instance:
+//   storyOpen(bytes, name)   the record (a Uint8Array) opened, its messages naming it
+//                            `name`: {story: {seed (a string), debug, warning, codes
+//                            (each key's codes), history (the days' figures: keys,
+//                            outcome, days, uploads, last)}} or {error: message}
+//   storySeek(keys, whole)   the screen after `keys` keys painted, only the rows that
+//                            changed or, with `whole`, every row: {keys (played: fewer
+//                            where the game ended sooner), how ("won", "lost", "quit",
+//                            or "" before the end)}
+//   storyRecord(keys)        the record of its first `keys` keys, as --record writes it
+Module['storyOpen'] = function (bytes, name) {
+  HEAPU8.set(bytes, _zolm_story_input(bytes.length));
+  var nameBytes = new TextEncoder().encode(name + '\0');
+  var at = _zolm_story_input_name(nameBytes.length);
+  HEAPU8.set(nameBytes, at);
+  var opened = _zolm_story_open(at);
+  var text = UTF8ToString(_zolm_story_output());
+  return opened ? { 'story': JSON.parse(text) } : { 'error': text };
+};
+
+Module['storySeek'] = function (keys, whole) {
+  var played = _zolm_story_seek(keys, whole ? 1 : 0);
+  return { 'keys': played, 'how': UTF8ToString(_zolm_story_output()) };
+};
+
+Module['storyRecord'] = function (keys) {
+  return UTF8ToString(_zolm_story_record(keys));
+};
