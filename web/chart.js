@@ -74,6 +74,8 @@ export function createChart(section) {
   async function drawPlot(history) {
     let uPlot;
     try {
+      // Not before the screen shown with it has been painted.
+      await new Promise((painted) => requestAnimationFrame(() => setTimeout(painted, 0)));
       uPlot = await loadChartLibrary();
     } catch (_) {
       caption.textContent = 'The chart could not be loaded; the table has its figures.';

@@ -50,14 +50,22 @@ export function keyName(codes) {
 
 // Opens the record `bytes` (a Uint8Array), named `name` in its messages; paint(rows,
 // cursor) draws what it shows. Resolves to {error} or to the story:
-//   seed, debug, warning, codes, history   as the game module tells them
+//   seed, debug, warning, history          as the game module tells them
 //   length                                 the keys the game takes
+//   key(n)                                 the codes of key n (from 0)
 //   seek(keys, whole)                      paints the screen after `keys` keys:
 //                                          {keys, how} (how: "won", "lost", "quit" or "")
 //   record(keys)                           the record of the first `keys` keys
 export async function openStory(bytes, name, paint) {
-  const module = await storyModule();
-  const opened = module.storyOpen(bytes, name);
+  let module;
+  let opened;
+  try {
+    module = await storyModule();
+    opened = module.storyOpen(bytes, name);
+  } catch (error) {
+    instance = null;  // a new one for the next story
+    return { error: `the game could not be loaded: ${error.message || error}` };
+  }
   if (opened.error) return { error: opened.error };
   const story = opened.story;
   // The instance holds one record at a time: this one is opened again when another
@@ -78,6 +86,10 @@ export async function openStory(bytes, name, paint) {
     record(keys) {
       mine();
       return module.storyRecord(keys);
+    },
+    key(n) {
+      mine();
+      return module.storyKey(n);
     },
   });
 }

@@ -25,7 +25,11 @@ function element(tag, attributes = {}, ...children) {
 }
 
 function button(label, keys, title) {
-  return element('button', { type: 'button', textContent: label, title: `${title} (${keys.label})` });
+  const made = element('button', { type: 'button', textContent: label, title: `${title} (${keys.label})` });
+  // A click leaves the focus where it was, so that Space goes on pausing, as the
+  // keypad's buttons do; Tab still reaches them.
+  made.addEventListener('pointerdown', (event) => event.preventDefault());
+  return made;
 }
 
 const speedText = (speed) => `x${speed}`;
@@ -94,13 +98,13 @@ export function createViewer() {
   const day = () => mornings.filter((key) => key <= position).length;
 
   function figure(name, value) {
-    lines.figures.append(element('dt', { textContent: name }), element('dd', { textContent: value }));
+    lines.figures.append(element('div', {}, element('dt', { textContent: name }), element('dd', { textContent: value })));
   }
 
   function describe() {
-    const { history, codes } = story;
+    const { history } = story;
     lines.key.textContent = position === 0 ? `Key 0 of ${story.length}: the start`
-      : `Key ${position} of ${story.length}: ${keyName(codes[position - 1])}`;
+      : `Key ${position} of ${story.length}: ${keyName(story.key(position - 1))}`;
     const today = day();
     const f = ended && history.last ? history.last : history.days[today - 1];
     lines.figures.replaceChildren();

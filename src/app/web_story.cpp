@@ -73,7 +73,7 @@ EMSCRIPTEN_KEEPALIVE char* zolm_story_input_name(int size) {
 }
 
 // Opens the record in the input, named `name` in its messages. 1: the output is its
-// JSON ({seed, debug, warning, codes, history}); 0: the output says what is wrong.
+// JSON ({seed, debug, warning, history}); 0: the output says what is wrong.
 EMSCRIPTEN_KEEPALIVE int zolm_story_open(const char* name) {
     RecordRead read = parse_record(input, name);
     input.clear();
@@ -85,22 +85,23 @@ EMSCRIPTEN_KEEPALIVE int zolm_story_open(const char* name) {
     }
     story = std::move(read.record);
     shown = unlike_any();
-    std::string codes;
-    for (const KeyEvent& key : story->keys) {
-        codes += codes.empty() ? "[" : ",[";
-        for (int i = 0; i < key.count; ++i)
-            codes += (i ? "," : "") + std::to_string(key.codes[static_cast<std::size_t>(i)]);
-        codes += "]";
-    }
     // The seed as a string: a JavaScript number does not hold every 64-bit one.
     output = "{\"seed\":\"" + std::to_string(story->seed) +
              "\",\"debug\":" + std::to_string(story->debug_value) +
              ",\"warning\":" + json_string(read.warning.empty() ? "" : "zolm: " + read.warning) +
-             ",\"codes\":[" + codes + "],\"history\":" + history_json(history_of(*story)) + "}";
+             ",\"history\":" + history_json(history_of(*story)) + "}";
     return 1;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* zolm_story_output() { return output.c_str(); }
+
+// The codes of the record's key `n` (from 0): its first code, then its second times 256,
+// then how many it has times 65536; 0 past the end.
+EMSCRIPTEN_KEEPALIVE int zolm_story_key(int n) {
+    if (!story || n < 0 || static_cast<std::size_t>(n) >= story->keys.size()) return 0;
+    const KeyEvent& key = story->keys[static_cast<std::size_t>(n)];
+    return key.codes[0] | key.codes[1] << 8 | key.count << 16;
+}
 
 // The screen after `keys` keys of the record painted on the page: the rows that differ
 // from what it shows, or every row when `whole` (the first seek after opening paints

@@ -3,16 +3,20 @@
 // record and paints the screen at any key of it through the page's paint (web_glue.js's
 // contract). The page (web/story.js) uses these members of the instance:
 //   storyOpen(bytes, name)   the record (a Uint8Array) opened, its messages naming it
-//                            `name`: {story: {seed (a string), debug, warning, codes
-//                            (each key's codes), history (the days' figures: keys,
-//                            outcome, days, uploads, last)}} or {error: message}
+//                            `name`: {story: {seed (a string), debug, warning, history
+//                            (the days' figures: keys, outcome, days, uploads, last)}}
+//                            or {error: message}
+//   storyKey(n)              the codes of its key n (from 0), as an array
 //   storySeek(keys, whole)   the screen after `keys` keys painted, only the rows that
 //                            changed or, with `whole`, every row: {keys (played: fewer
 //                            where the game ended sooner), how ("won", "lost", "quit",
 //                            or "" before the end)}
 //   storyRecord(keys)        the record of its first `keys` keys, as --record writes it
+// Each buffer is asked for before HEAPU8 is read: asking may grow the memory, which
+// puts a new HEAPU8 in place of the old one.
 Module['storyOpen'] = function (bytes, name) {
-  HEAPU8.set(bytes, _zolm_story_input(bytes.length));
+  var input = _zolm_story_input(bytes.length);
+  HEAPU8.set(bytes, input);
   var nameBytes = new TextEncoder().encode(name + '\0');
   var at = _zolm_story_input_name(nameBytes.length);
   HEAPU8.set(nameBytes, at);
@@ -24,6 +28,12 @@ Module['storyOpen'] = function (bytes, name) {
 Module['storySeek'] = function (keys, whole) {
   var played = _zolm_story_seek(keys, whole ? 1 : 0);
   return { 'keys': played, 'how': UTF8ToString(_zolm_story_output()) };
+};
+
+Module['storyKey'] = function (n) {
+  var packed = _zolm_story_key(n);
+  var codes = [packed & 255, (packed >> 8) & 255];
+  return codes.slice(0, packed >> 16);
 };
 
 Module['storyRecord'] = function (keys) {
