@@ -11,7 +11,12 @@
 //    ratio to the limit page's;
 //  - the page's own work per key: from the key's keydown event to the rows it changed
 //    updated in the page, median and 99th percentile over tests/data/victory.txt (592
-//    keys pressed on the keyboard).
+//    keys pressed on the keyboard);
+//  - the link that shares each reference game (its length in characters, the page's
+//    address on 127.0.0.1 included), and the seek: the screen at each of the 593 keys of
+//    the victory game (from before its first key to after its last), the game played
+//    again from its start without drawing, three times over; alone, and as the viewer
+//    shows it (a step on, the screen painted).
 //   [LOADS=N] node tools/measure_web.mjs [SITE_DIR]      (default build-web/site, 12 loads)
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -19,7 +24,7 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import {
-  loadTranscript, newPage, openGame, settle, siteDir, startBrowser, transcriptParams,
+  TRANSCRIPTS, loadTranscript, newPage, openGame, settle, siteDir, startBrowser, transcriptParams,
 } from '../tests/web/harness.mjs';
 import { serveSite } from '../web/serve.mjs';
 
@@ -143,6 +148,49 @@ try {
   console.log(`key to rows updated over ${times.length} keys: median ${median(times).toFixed(2)} ms, ` +
               `99th percentile ${percentile(times, 99).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms`);
   if (page.problems.length) throw new Error(page.problems.join('\n'));
+
+  // The links of the reference games: each one's record, made from its keys.
+  const recordOf = (game) => `zolm-record 1\nseed ${game.seed}\ndebug ${parseInt(game.debug, 10) || 0}\n` +
+    game.keys.map((key) => `key ${key.codes.split(',').join(' ')}\n`).join('');
+  const links = {};
+  for (const name of TRANSCRIPTS) {
+    const game = loadTranscript(name);
+    links[name] = await page.evaluate(async (record) => (await import('./share.js')).gameLink(record), recordOf(game));
+    console.log(`link of ${name} (${game.keys.length} keys, a record of ${recordOf(game).length} bytes): ` +
+                `${links[name].length} characters`);
+  }
+
+  // Seeks over the victory game: alone, then as the viewer steps on.
+  const seeks = await page.evaluate(async (record) => {
+    const { openStory } = await import('./story.js');
+    const story = await openStory(new TextEncoder().encode(record), 'victory', () => {});
+    const times = [];
+    for (let round = 0; round < 3; round++) {
+      for (let keys = 0; keys <= story.length; keys++) {
+        const start = performance.now();
+        story.seek(keys);
+        times.push(performance.now() - start);
+      }
+    }
+    return times;
+  }, recordOf(t));
+  console.log(`seek over ${seeks.length} screens (${seeks.length / 3} keys, three times): median ${median(seeks).toFixed(2)} ms, ` +
+              `99th percentile ${percentile(seeks, 99).toFixed(2)} ms, max ${Math.max(...seeks).toFixed(2)} ms`);
+  const viewer = await newPage(session);
+  await viewer.goto(`${links['victory.txt']}&k=0`, { waitUntil: 'load' });
+  await viewer.waitForFunction(() => window.zolm && zolm.viewer !== null, { timeout: 10000 });
+  const steps = await viewer.evaluate(() => {
+    const times = [];
+    for (let i = 0; i < zolm.viewer.length; i++) {
+      const start = performance.now();
+      zolm.type('\x1b[C');
+      times.push(performance.now() - start);
+    }
+    return times;
+  });
+  console.log(`the viewer's step on, the screen painted, over ${steps.length} keys: median ${median(steps).toFixed(2)} ms, ` +
+              `99th percentile ${percentile(steps, 99).toFixed(2)} ms, max ${Math.max(...steps).toFixed(2)} ms`);
+  if (viewer.problems.length) throw new Error(viewer.problems.join('\n'));
 } finally {
   await session.close();
   await new Promise((done) => limitServer.close(done));

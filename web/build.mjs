@@ -59,18 +59,24 @@ writeFileSync(join(site, 'zolm.webmanifest'), `${JSON.stringify({
 // ---- the page from disk ----
 
 // The page's ES modules as one classic script. Our modules keep to the forms below
-// (relative imports of named or default bindings; exports of declarations, of a list
-// or a default name), which is all this needs to read. `replace` maps a module's
-// name to the source that stands in for it.
+// (relative imports of named or default bindings; import('./name.js') of a module
+// loaded later; exports of declarations, of a list or a default name), which is all
+// this needs to read. `replace` maps a module's name to the source that stands in for
+// it. A module loaded later runs with the others here, and its import() finds it.
 function bundle(entry, replace) {
   const seen = new Set();
   const done = new Map();  // in the order they are to run: every module after its imports
+  const later = [];        // modules that only an import() asks for
   const visit = (name) => {
     if (seen.has(name)) return;
     seen.add(name);
     let source = replace[name] ?? readFileSync(join(site, name), 'latin1');
     const exported = [];
     const imports = [];
+    source = source.replace(/\bimport\(\s*'\.\/([\w.-]+)'\s*\)/g, (_, from) => {
+      later.push(from);
+      return `Promise.resolve().then(() => modules['${from}'])`;
+    });
     source = source.replace(/^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'\.\/([\w.-]+)';[^\n]*$/gm,
       (_, single, names, from) => {
         imports.push(from);
@@ -95,9 +101,12 @@ function bundle(entry, replace) {
     done.set(name, `modules['${name}'] = (() => {\n${source}\nreturn { ${exported.join(', ')} };\n})();\n`);
   };
   visit(entry);
+  const atOnce = [...done.keys()];
+  for (let i = 0; i < later.length; i++) visit(later[i]);
   return {
     script: `(() => {\n'use strict';\nconst modules = {};\n${[...done.values()].join('')}})();\n`,
-    modules: [...done.keys()],
+    modules: atOnce,
+    later: [...done.keys()].filter((name) => !atOnce.includes(name)),
   };
 }
 
@@ -128,14 +137,17 @@ return uPlot;
   return Promise.resolve(library);
 }
 `;
-const { script, modules } = bundle('main.js', { 'wasm.js': wasmModule, 'chart-library.js': chartModule });
+const { script, modules, later } = bundle('main.js', { 'wasm.js': wasmModule, 'chart-library.js': chartModule });
 const css = readFileSync(join(here, 'page.css'), 'latin1');
 let html = readFileSync(join(here, 'index.html'), 'latin1');
-// The page fetches every module at once: its list in index.html must name them all.
+// The page fetches every module at once but those loaded later: its list in index.html
+// must name the first and none of the others.
 const start = /<script id="start">[^]*?<\/script>\n/.exec(html);
 const unlisted = modules.filter((name) => !start || !start[0].includes(`'${name}'`));
 if (!start || unlisted.length)
   throw new Error(`index.html: its start script does not fetch ${unlisted.join(', ') || 'the page'}`);
+const early = later.filter((name) => start[0].includes(`'${name}'`));
+if (early.length) throw new Error(`index.html: its start script fetches ${early.join(', ')}, which load later`);
 html = html
   .replace(start[0], '')
   .replace('<link rel="stylesheet" href="page.css">', () => `<style>\n${css}</style>`)

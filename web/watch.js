@@ -2,10 +2,8 @@
 // one in the viewer, played on from any key of it (Play from here), its days on a chart
 // once it is over or while it is watched, and its result as a short text (Copy result).
 // Nothing from a link or a record reaches the page as HTML: every text is set as text.
-import { createChart } from './chart.js';
+// The viewer, the chart and the game module's story are loaded when first needed.
 import { copyText, gameLink, readFragment, recordOfCode, seedLink } from './share.js';
-import { openStory } from './story.js';
-import { createViewer } from './viewer.js';
 
 const encoder = new TextEncoder();
 
@@ -44,13 +42,24 @@ export function resultText(story, link) {
 // controls, bar (the viewer goes before it), share, shareSeed, result)}.
 export function attachWatching(page) {
   const { parts } = page;
-  const viewer = createViewer();
-  parts.screen.after(viewer.side);
-  parts.bar.before(viewer.panel);
-  const days = Object.assign(document.createElement('section'), { className: 'days' });
-  days.setAttribute('aria-label', 'The days of the game');
-  parts.controls.append(days);
-  const chart = createChart(days);
+  let viewer = null;       // the viewer's and the chart's parts, once loaded
+  let chart = null;
+  let openStory = null;
+  let loading = null;
+  function load() {
+    loading ??= Promise.all([import('./viewer.js'), import('./chart.js'), import('./story.js')])
+      .then(([viewerModule, chartModule, storyModule]) => {
+        viewer = viewerModule.createViewer();
+        parts.screen.after(viewer.side);
+        parts.bar.before(viewer.panel);
+        const days = Object.assign(document.createElement('section'), { className: 'days' });
+        days.setAttribute('aria-label', 'The days of the game');
+        parts.controls.append(days);
+        chart = chartModule.createChart(days);
+        openStory = storyModule.openStory;
+      });
+    return loading;
+  }
   let watched = null;      // the story in the viewer
   let ended = null;        // {game, story} of the game that ended on the screen
   let opening = 0;         // the latest link being opened
@@ -115,6 +124,14 @@ export function attachWatching(page) {
       const unpacked = await recordOfCode(link.code);
       problem = unpacked.problem;
       if (!problem) {
+        try {
+          await load();
+        } catch (error) {
+          loading = null;
+          problem = `The viewer could not be loaded: ${error.message || error}`;
+        }
+      }
+      if (!problem) {
         opened = await openStory(unpacked.bytes, 'the link', (rows, cursor) => page.screen.paint(rows, cursor));
         if (opened.error) problem = `The game in this link cannot be shown: ${opened.error}`;
       }
@@ -168,14 +185,14 @@ export function attachWatching(page) {
         if (link) openLink(link);
       });
     },
-    key(bytes) { viewer.key(bytes); },
+    key(bytes) { if (viewer) viewer.key(bytes); },
     // The watched game's record, whole.
     record: () => (watched ? watched.record(watched.length) : null),
     // A game took the screen.
     gameShown() {
       closeViewer();
       ended = null;
-      chart.hide();
+      if (chart) chart.hide();
       refresh();
     },
     // The game on the screen ended: its days and result.
@@ -183,6 +200,12 @@ export function attachWatching(page) {
       const record = recordOfGame(game);
       refresh();
       if (!keysIn(record)) return;
+      try {
+        await load();
+      } catch (_) {
+        loading = null;
+        return;  // no chart nor result: the game's end is shown all the same
+      }
       const story = await openStory(encoder.encode(record), 'the game', () => {});
       if (story.error || page.game() !== game || watched) return;
       ended = { game, story };
@@ -190,7 +213,7 @@ export function attachWatching(page) {
       refresh();
     },
     refresh,
-    get state() { return viewer.state; },
-    get chart() { return { shown: chart.shown, drawn: chart.drawn }; },
+    get state() { return viewer ? viewer.state : null; },
+    get chart() { return { shown: !!chart && chart.shown, drawn: !!chart && chart.drawn }; },
   };
 }

@@ -10,14 +10,16 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { createDeflateRaw, deflateRawSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
 
 import {
   TRANSCRIPTS, compareScreen, loadTranscript, newPage, openGame, readScreen, settle,
-  showScreen, sourceDir, startBrowser, type,
+  showScreen, siteDir, sourceDir, startBrowser, type,
 } from './harness.mjs';
 import { vtScreen } from './vt.mjs';
 
@@ -27,6 +29,8 @@ if (!existsSync(native)) {
               'cmake --build build, or set ZOLM_NATIVE)');
   process.exit(77);
 }
+
+const axeSource = readFileSync(createRequire(join(sourceDir, 'web', 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
 
 let session;
 let scratch;
@@ -293,6 +297,26 @@ test('the viewer\'s keys, buttons and bar: speed, pause, days, the end, a click,
   await page.keyboard.press('End');
   assert.equal((await state()).position, t.keys.length);
   await page.done();
+});
+
+test('the viewer and its chart: axe-core finds nothing wrong, and the page from disk shows them too', async () => {
+  const t = loadTranscript('victory.txt');
+  const link = await linkTo(t, 120);
+  const page = await freshPage({ width: 1280, height: 900 });
+  await watch(page, link);
+  await page.waitForFunction(() => zolm.chart.drawn, { timeout: 10000 });
+  await page.evaluate(axeSource);
+  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
+  assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), []);
+  await page.done();
+
+  const disk = await freshPage({ width: 1280, height: 900 });
+  await watch(disk, pathToFileURL(join(siteDir, 'index.html')).href + link.slice(link.indexOf('#')));
+  assert.match(await disk.evaluate(() => location.href), /zolm-standalone\.html#g=/);
+  assert.equal((await viewer(disk)).position, 120);
+  assert.equal(compareScreen(await readScreen(disk), t.waits[120]), '');
+  await disk.waitForFunction(() => zolm.chart.drawn, { timeout: 10000 });
+  await disk.done();
 });
 
 // Hostile or broken links, each in a tab that has a game kept in its storage.
