@@ -129,7 +129,6 @@ export function createViewer() {
     bar.setAttribute('aria-valuetext', `key ${position} of ${story.length}${today ? `, day ${today}` : ''}`);
     speed.textContent = speedText(SPEEDS[speedIndex]);
     buttons.pause.textContent = paused ? 'Play' : 'Pause';
-    buttons.pause.setAttribute('aria-pressed', String(!paused));
     buttons.slower.disabled = speedIndex === 0;
     buttons.faster.disabled = speedIndex === SPEEDS.length - 1;
     buttons.back.disabled = buttons.previousDay.disabled = position === 0;

@@ -154,6 +154,7 @@ export function attachWatching(page) {
       },
     });
     page.gameElement.classList.add('watching');
+    document.title = `Watching seed ${watched.seed} · Zarvotek: the life of the ZOLM programmer`;
     page.say(opened.warning || `Watching the game of seed ${watched.seed}: ${watched.length} keys` +
       `${watched.history.outcome === 'unfinished' ? '' : `, ${watched.history.outcome}`}.`, !!opened.warning);
     page.shown();

@@ -1,6 +1,7 @@
 // The game module's side of the page, linked into zolm.js with --pre-js. Here is the
 // whole contract between the page and the game module: every name either side calls.
-// web/game.js is the only page code that uses it.
+// web/game.js is the only page code that uses it (and web/story.js, with what
+// story_glue.js adds to it for a game's story).
 //
 // The page passes createZolm(options) these members:
 //   instantiateWasm(imports, done)   emscripten's hook: the page instantiates the wasm it

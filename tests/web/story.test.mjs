@@ -371,6 +371,7 @@ test('hostile and broken links: refused or shown as text, the tab responsive, st
   const kept = await storageOf(page);
   assert.notEqual(kept, '[]', 'a game is kept');
   for (const [what, fragment, message] of cases) {
+    await page.goto('about:blank');  // a new page each time, not a new fragment of the same one
     await page.goto(session.base + fragment, { waitUntil: 'load' });
     await page.waitForFunction(() => window.zolm && zolm.message !== '', { timeout: 20000 });
     assert.match(await page.evaluate(() => zolm.message), message, what);
@@ -392,6 +393,16 @@ test('hostile and broken links: refused or shown as text, the tab responsive, st
   assert.equal(compareScreen(await readScreen(page), screen), '', 'the game stays on the screen');
   await type(page, 'x');
   assert.match((await readScreen(page)).text.join('\n'), /Program/, 'and takes keys');
+  // A good link opened in that tab is watched, and the game is kept to be continued.
+  const playing = await readScreen(page);
+  await page.evaluate((hash) => { location.hash = hash; }, `#g=${await packed('zolm-record 1\nseed 5\ndebug 0\nkey 103\n')}&k=1`);
+  await page.waitForFunction(() => zolm.viewer !== null);
+  assert.equal((await viewer(page)).length, 1);
+  assert.match(await page.evaluate(() => document.title), /^Watching seed 5 /);
+  await page.click('#continue');
+  await page.waitForFunction(() => zolm.viewer === null && zolm.waiting, { timeout: 10000 });
+  assert.equal(compareScreen(await readScreen(page), playing), '', 'the game continued');
+  assert.equal(await page.evaluate(() => location.hash), '');
   await page.done();
 });
 
