@@ -20,6 +20,8 @@ target_link_options(zolm_options INTERFACE -fexceptions)
 #  - -Oz for -Os: the wasm 0.6% smaller raw but 0.2 KB larger gzipped. Left.
 #  - another wasm-opt pass (-Oz until it converges) after emcc's: the wasm -1.1 KB. Kept:
 #    a few seconds of link time.
+#  - the page's own scripts through terser and its style without comments and blanks
+#    (web/build.mjs): 19.5 KB -> about 11 KB. Kept; the sources in web/ stay as written.
 # All together: the site from 128 KB to about 110 KB, and its first frame no slower.
 target_compile_options(zolm_options INTERFACE -flto)
 target_link_options(zolm_options INTERFACE -flto)
@@ -138,7 +140,7 @@ set_tests_properties(web.backend PROPERTIES
   PASS_REGULAR_EXPRESSION "web backend: all [0-9]+ checks passed"
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
-foreach(test IN ITEMS transcripts records page reports offline continue touch devices)
+foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

@@ -7,6 +7,7 @@
 //   node web/build.mjs SITE_DIR
 import { createHash } from 'node:crypto';
 import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -20,9 +21,26 @@ if (!site) {
 }
 
 // The page's own files, as they are.
-const PAGE_FILES = ['index.html', 'page.css', 'main.js', 'wasm.js', 'game.js', 'screen.js',
-  'keys.js', 'keypad.js', 'fit.js', 'address.js', 'records.js', 'offline.js', 'storage.js'];
-for (const name of PAGE_FILES) writeFileSync(join(site, name), readFileSync(join(here, name)));
+// The page's own files, its scripts and style made smaller (terser, from npm, pinned;
+// the sources in web/ are what to read).
+let terser;
+try {
+  terser = createRequire(join(here, 'package.json'))('terser');
+} catch {
+  console.error('build: terser is not installed in web/node_modules: run npm ci --prefix web');
+  process.exit(1);
+}
+const MODULES = ['main.js', 'wasm.js', 'game.js', 'screen.js', 'keys.js', 'keypad.js', 'fit.js',
+  'address.js', 'records.js', 'offline.js', 'storage.js'];
+const smaller = async (name, module) => {
+  const result = await terser.minify(readFileSync(join(here, name), 'utf8'),
+    { module, ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: false } });
+  return result.code;
+};
+for (const name of MODULES) writeFileSync(join(site, name), await smaller(name, true));
+const minifiedCss = (css) => css.replace(/\/\*[^]*?\*\//g, '').replace(/\s+/g, ' ').replace(/\s*([{};,>])\s*/g, '$1');
+writeFileSync(join(site, 'page.css'), minifiedCss(readFileSync(join(here, 'page.css'), 'utf8')));
+writeFileSync(join(site, 'index.html'), readFileSync(join(here, 'index.html')));
 
 // ---- installable: icons and the manifest ----
 
@@ -58,7 +76,8 @@ function bundle(entry, replace) {
   const visit = (name) => {
     if (seen.has(name)) return;
     seen.add(name);
-    let source = replace[name] ?? readFileSync(join(site, name), 'latin1');
+    // Our modules from their sources, the game module as the build linked it.
+    let source = replace[name] ?? readFileSync(join(name === 'zolm.js' ? site : here, name), 'latin1');
     const exported = [];
     const imports = [];
     source = source.replace(/^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'\.\/([\w.-]+)';[^\n]*$/gm,
@@ -122,7 +141,8 @@ writeFileSync(join(site, 'zolm-standalone.html'), html, 'latin1');
 const kept = readdirSync(site).filter((name) => !['sw.js', 'zolm-standalone.html'].includes(name)).sort();
 const hash = createHash('sha256');
 for (const name of kept) hash.update(`${name}\0`).update(readFileSync(join(site, name)));
-const worker = readFileSync(join(here, 'sw.js'), 'latin1')
+const worker = (await smaller('sw.js', false))
   .replace('@VERSION@', hash.digest('hex').slice(0, 16))
-  .replace("'@FILES@'", JSON.stringify(['./', ...kept]));
-writeFileSync(join(site, 'sw.js'), worker, 'latin1');
+  .replace(/(["'])@FILES@\1/, JSON.stringify(['./', ...kept]));
+if (worker.includes('@')) throw new Error('sw.js: its version or files were not filled in');
+writeFileSync(join(site, 'sw.js'), worker);
