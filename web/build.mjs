@@ -78,7 +78,7 @@ function bundle(entry, replace) {
     if (seen.has(name)) return;
     seen.add(name);
     // Our modules from their sources, the game module as the build linked it.
-    let source = replace[name] ?? readFileSync(join(name === 'zolm.js' ? game : here, name), 'latin1');
+    let source = replace[name] ?? readFileSync(join(name === 'zolm.js' ? game : here, name), 'utf8');
     const exported = [];
     const imports = [];
     source = source.replace(/^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'\.\/([\w.-]+)';[^\n]*$/gm,
@@ -128,8 +128,8 @@ const page = bundle('main.js', {});
 writeFileSync(join(site, 'page.js'), (await terser.minify(page.script,
   { ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: false } })).code);
 const { script, modules } = bundle('main.js', { 'wasm.js': wasmModule });
-const css = readFileSync(join(here, 'page.css'), 'latin1');
-let html = readFileSync(join(here, 'index.html'), 'latin1');
+const css = readFileSync(join(here, 'page.css'), 'utf8');
+let html = readFileSync(join(here, 'index.html'), 'utf8');
 // The start script names the modules page.js holds: its list must be whole.
 const start = /<script id="start">[^]*?<\/script>\n/.exec(html);
 const unlisted = modules.filter((name) => !start || !start[0].includes(`'${name}'`));
@@ -140,7 +140,7 @@ html = html
   .replace('<link rel="stylesheet" href="page.css">', () => `<style>\n${css}</style>`)
   .replace('</body>', () => `<script>\n${script.replace(/<\/(script)/gi, '<\\/$1')}</script>\n</body>`);
 if (html.includes('href="page.css"')) throw new Error('index.html: no stylesheet link to put the style in');
-writeFileSync(join(site, 'zolm-standalone.html'), html, 'latin1');
+writeFileSync(join(site, 'zolm-standalone.html'), html, 'utf8');
 
 // ---- offline: the service worker, with the version of everything above ----
 
