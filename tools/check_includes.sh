@@ -9,14 +9,15 @@ src=${1:-"$(dirname "$0")/../src"}
 declare -A allowed=(
   [console]=""
   [ansi]="console"
-  [terminal]="ansi console"
+  [terminal]="ansi lines console"
   [web]="ansi console"
+  [lines]="console"
   [game]="console"
   [work]="game console"
   [internet]="game console"
   [endings]="game console"
   [days]="work internet endings game console"
-  [app]="days work internet endings game terminal web ansi console"
+  [app]="days work internet endings game terminal web lines ansi console"
 )
 
 status=0

@@ -2,14 +2,15 @@
 # The figures of the README's performance section, for the long reference game
 # tests/data/victory.txt: terminal bytes per frame against ncurses, key to
 # frame on a pseudo-terminal (ours and an ncurses peer's), start-up, peak
-# memory, and what waiting for a key costs over IDLE_SECONDS (default 10).
+# memory, what waiting for a key costs over IDLE_SECONDS (default 10), and how
+# long the viewer takes to seek to each key of that game.
 # Needs the Debian packages libncurses-dev (the comparison) and strace (the
 # system calls while idle); without them those figures are left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake --preset default >/dev/null
-targets=(zolm zolm_measure)
+targets=(zolm zolm_measure zolm_seek_measure)
 if cmake --build build --target help | grep zolm_ncurses_replay >/dev/null; then
   targets+=(zolm_benchmarks zolm_ncurses_replay)
 fi
@@ -25,3 +26,5 @@ else
 fi
 echo
 build/tests/zolm_measure build/zolm "$game" "${IDLE_SECONDS:-10}" "${peer[@]}"
+echo
+build/tests/zolm_seek_measure "$game"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -156,51 +157,69 @@ void paint_row(TerminalPen& pen, std::string& out, const RowView& r, Tail tail) 
 
 using Row = std::array<Cell, kColumns>;
 
-// A way of painting a row tried on copies of the pen and of the row.
-struct Attempt {
+// One way of bringing the terminal to the picture, or to a row of it, tried on copies:
+// the bytes it writes, and the pen and the cells shown that it leaves behind.
+template <typename Shown>
+struct Trial {
     TerminalPen pen;
     std::string out;
-    Row shown;
+    Shown shown;
 };
 
-template <typename Paint>
-Attempt attempt(const TerminalPen& pen, const RowView& r, Paint paint) {
-    Attempt a{pen, {}, {}};
-    std::copy(r.shown, r.shown + kColumns, a.shown.begin());
-    paint(a.pen, a.out, RowView{r.want, a.shown.data(), r.row});
-    return a;
-}
+// The renderer's one search, made for each row, for the rest of the screen and for the
+// whole flush: every way is tried on a copy of the same start, and the one that writes
+// the fewest bytes is kept, the first of equals. Every way leaves the terminal showing
+// the same picture, so the search chooses only the bytes: what is kept is never longer
+// than the first way tried, the plain one, and shows the picture whichever it is.
+template <typename Shown>
+class Shortest {
+public:
+    Shortest(const TerminalPen& pen, const Shown& shown) : pen_(pen), shown_(shown) {}
+
+    template <typename Way>
+    void consider(Way way) {
+        Trial<Shown> trial{pen_, {}, shown_};
+        way(trial);
+        if (!best_ || trial.out.size() < best_->out.size()) best_ = std::move(trial);
+    }
+    std::size_t bytes() const { return best_->out.size(); }  // of the shortest so far
+    const Trial<Shown>& best() const { return *best_; }
+
+private:
+    TerminalPen pen_;
+    const Shown& shown_;
+    std::optional<Trial<Shown>> best_;
+};
 
 // The row as written cell by cell, with its blank tail erased, or erased from
 // its first change on and written anew: whichever is shortest.
 void paint_row_best(TerminalPen& pen, std::string& out, const RowView& r) {
     if (!r.changed()) return;
-    const int first = r.next_dirty(1, kColumns);
-    Attempt best = attempt(pen, r, [](TerminalPen& p, std::string& o, const RowView& v) {
-        paint_row(p, o, v, Tail::Written);
-    });
-    const auto consider = [&](auto paint) {
-        Attempt a = attempt(pen, r, paint);
-        if (a.out.size() < best.out.size()) best = std::move(a);
-    };
+    Row start;
+    std::copy(r.shown, r.shown + kColumns, start.begin());
+    Shortest<Row> search(pen, start);
+    const auto on_copy = [&r](Trial<Row>& t) { return RowView{r.want, t.shown.data(), r.row}; };
+    search.consider([&](Trial<Row>& t) { paint_row(t.pen, t.out, on_copy(t), Tail::Written); });
     // Erasing helps only where characters shown give way to blanks.
     const int blank = r.blank_tail();
     if (r.next_dirty(blank, kColumns) != 0) {
-        consider([](TerminalPen& p, std::string& o, const RowView& v) {
-            paint_row(p, o, v, Tail::ErasedLine);
-        });
+        search.consider(
+            [&](Trial<Row>& t) { paint_row(t.pen, t.out, on_copy(t), Tail::ErasedLine); });
     }
+    const int first = r.next_dirty(1, kColumns);
     bool blanked = false;
     for (int column = first; column < blank && !blanked; ++column)
         blanked = r.want[column - 1].ch == ' ' && r.dirty(column);
     if (blanked) {
-        consider([first](TerminalPen& p, std::string& o, const RowView& v) {
-            p.move_to(o, first, v.row);
-            TerminalPen::erase_line(o);
+        search.consider([&](Trial<Row>& t) {
+            const RowView v = on_copy(t);
+            t.pen.move_to(t.out, first, v.row);
+            TerminalPen::erase_line(t.out);
             v.blank_from(first);
-            paint_row(p, o, v, Tail::Written);
+            paint_row(t.pen, t.out, v, Tail::Written);
         });
     }
+    const Trial<Row>& best = search.best();
     pen = best.pen;
     out += best.out;
     std::copy(best.shown.begin(), best.shown.end(), r.shown);
@@ -224,13 +243,6 @@ int erase_below_row(const Screen& want, Screen& shown, int rows) {
     return 0;
 }
 
-// A way to bring the terminal to the picture, tried on copies.
-struct Plan {
-    TerminalPen pen;
-    std::string out;
-    Screen shown;
-};
-
 // All rows, each the shortest way; from the row where it is shorter, the rest
 // of the screen erased at once.
 void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen& shown, int rows) {
@@ -240,16 +252,17 @@ void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen
             paint_row_best(pen, out, view(want, shown, row));
             continue;
         }
-        Plan rows_apart{pen, {}, shown};
-        for (int r = row; r <= rows; ++r)
-            paint_row_best(rows_apart.pen, rows_apart.out, view(want, rows_apart.shown, r));
-        Plan erased{pen, {}, shown};
-        paint_row(erased.pen, erased.out, view(want, erased.shown, row), Tail::ErasedBelow);
-        for (int r = row + 1; r <= rows; ++r) view(want, erased.shown, r).blank_from(1);
-        Plan& best = erased.out.size() < rows_apart.out.size() ? erased : rows_apart;
-        pen = best.pen;
-        out += best.out;
-        shown = best.shown;
+        Shortest<Screen> search(pen, shown);
+        search.consider([&](Trial<Screen>& t) {
+            for (int r = row; r <= rows; ++r) paint_row_best(t.pen, t.out, view(want, t.shown, r));
+        });
+        search.consider([&](Trial<Screen>& t) {
+            paint_row(t.pen, t.out, view(want, t.shown, row), Tail::ErasedBelow);
+            for (int r = row + 1; r <= rows; ++r) view(want, t.shown, r).blank_from(1);
+        });
+        pen = search.best().pen;
+        out += search.best().out;
+        shown = search.best().shown;
         return;
     }
 }
@@ -281,44 +294,46 @@ std::string Renderer::flush(const Screen& screen) {
         pen_ = TerminalPen{true, 1, 1, kDefaultColor};
         valid_ = true;
     }
-    const auto finish = [&screen, rows](Plan& plan) {
-        plan.pen.move_to(plan.out, screen.cursor_column, std::min(screen.cursor_row, rows));
+    const auto finish = [&screen, rows](Trial<Screen>& t) {
+        t.pen.move_to(t.out, screen.cursor_column, std::min(screen.cursor_row, rows));
     };
+    Shortest<Screen> search(pen_, shown_);
     // Painting over what is shown, row by row from the top.
-    Plan best{pen_, start, shown_};
-    paint_screen(best.pen, best.out, screen, best.shown, rows);
-    finish(best);
-    const auto consider = [&](Plan plan) {
-        finish(plan);
-        if (plan.out.size() < best.out.size()) best = std::move(plan);
-    };
+    search.consider([&](Trial<Screen>& t) {
+        t.out = start;
+        paint_screen(t.pen, t.out, screen, t.shown, rows);
+        finish(t);
+    });
     int first_row = 0;
     for (int row = 1; row <= rows && first_row == 0; ++row)
         if (view(screen, shown_, row).changed()) first_row = row;
     // Erasing from the first change on and painting on blank: when most of
     // the screen is new.
-    if (!full && first_row != 0 && !more_characters(screen, first_row, rows, best.out.size())) {
-        Plan anew{pen_, {}, shown_};
+    if (!full && first_row != 0 && !more_characters(screen, first_row, rows, search.bytes())) {
         const int column = view(screen, shown_, first_row).next_dirty(1, kColumns);
-        anew.pen.move_to(anew.out, column, first_row);
-        TerminalPen::erase_below(anew.out);
-        view(screen, anew.shown, first_row).blank_from(column);
-        for (int row = first_row + 1; row <= rows; ++row)
-            view(screen, anew.shown, row).blank_from(1);
-        paint_screen(anew.pen, anew.out, screen, anew.shown, rows);
-        consider(std::move(anew));
+        search.consider([&](Trial<Screen>& t) {
+            t.pen.move_to(t.out, column, first_row);
+            TerminalPen::erase_below(t.out);
+            view(screen, t.shown, first_row).blank_from(column);
+            for (int row = first_row + 1; row <= rows; ++row)
+                view(screen, t.shown, row).blank_from(1);
+            paint_screen(t.pen, t.out, screen, t.shown, rows);
+            finish(t);
+        });
     }
     // Starting on the cursor's row and going round: when a menu's marker
     // moves up, the cursor stands on the old one.
-    if (!full && first_row != 0 && pen_.row > first_row && best.out.size() <= kColumns &&
+    if (!full && first_row != 0 && pen_.row > first_row && search.bytes() <= kColumns &&
         view(screen, shown_, pen_.row).changed()) {
-        Plan round{pen_, {}, shown_};
-        for (int i = 0; i < rows; ++i) {
-            const int row = (pen_.row - 1 + i) % rows + 1;
-            paint_row_best(round.pen, round.out, view(screen, round.shown, row));
-        }
-        consider(std::move(round));
+        search.consider([&](Trial<Screen>& t) {
+            for (int i = 0; i < rows; ++i) {
+                const int row = (pen_.row - 1 + i) % rows + 1;
+                paint_row_best(t.pen, t.out, view(screen, t.shown, row));
+            }
+            finish(t);
+        });
     }
+    const Trial<Screen>& best = search.best();
     pen_ = best.pen;
     shown_ = best.shown;
     if (full || best.out.size() > kBigUpdate) return kHideCursor + best.out + kShowCursor;

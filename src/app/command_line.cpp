@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace zolm {
 
@@ -44,9 +45,18 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
             result.action = CommandLine::Action::Version;
             return result;
         }
+        if (arg == "--lines") {
+            result.lines = true;
+            continue;
+        }
+        if (arg == "--daily" || arg == "--csv") {
+            (arg == "--daily" ? result.daily : result.csv) = true;
+            continue;
+        }
         // Options with a value, as "--name VALUE" or "--name=VALUE".
         const std::string_view name = arg.substr(0, arg.find('='));
-        if (name != "--seed" && name != "--record" && name != "--replay" && name != "--watch")
+        if (name != "--seed" && name != "--record" && name != "--replay" && name != "--watch" &&
+            name != "--history")
             return usage_error("unknown argument '" + std::string(arg) + "'");
         std::string_view value;
         if (name.size() < arg.size()) {
@@ -75,15 +85,30 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
                                "standard output for the screen); a file named - is ./-");
         (name == "--record"   ? result.record_path
          : name == "--replay" ? result.replay_path
-                              : result.watch_path) = std::string(value);
+         : name == "--watch"  ? result.watch_path
+                              : result.history_path) = std::string(value);
     }
-    // A replay plays the seed it was recorded with, and one record is played at a time.
-    if (result.seed && result.replay_path)
-        return usage_error("options '--seed' and '--replay' cannot be used together");
-    if (result.seed && result.watch_path)
-        return usage_error("options '--seed' and '--watch' cannot be used together");
-    if (result.replay_path && result.watch_path)
-        return usage_error("options '--replay' and '--watch' cannot be used together");
+    // A replay plays the seed it was recorded with, one record is played at a time, and
+    // --history plays none: it tells of one. --record goes with any game played.
+    const std::pair<std::string_view, bool> given[] = {
+        {"--seed", result.seed.has_value()},
+        {"--daily", result.daily},
+        {"--replay", result.replay_path.has_value()},
+        {"--watch", result.watch_path.has_value()},
+        {"--history", result.history_path.has_value()},
+        {"--record", result.record_path.has_value()},
+    };
+    for (std::size_t i = 0; i < std::size(given); ++i)
+        for (std::size_t j = i + 1; j < std::size(given); ++j) {
+            const auto [a, a_given] = given[i];
+            const auto [b, b_given] = given[j];
+            if (a_given && b_given && (b != "--record" || a == "--history"))
+                return usage_error("options '" + std::string(a) + "' and '" + std::string(b) +
+                                   "' cannot be used together");
+        }
+    if (result.csv && !result.history_path)
+        return usage_error("option '--csv' needs '--history FILE'");
+    if (result.history_path) result.action = CommandLine::Action::History;
     return result;
 }
 
@@ -98,18 +123,36 @@ std::string help_text() {
            "Options:\n"
            "  --seed N       play the game of seed N (0 to 18446744073709551615); the\n"
            "                 same seed and the same keys play the same game\n"
+           "  --daily        play the game of the day: the seed YYYYMMDD of today's date\n"
+           "                 in UTC (20261219 on 19 December 2026), the same for everyone\n"
            "  --record FILE  write the seed and every key typed to FILE as the game goes\n"
            "  --replay FILE  play the game recorded in FILE again at once, screen for\n"
            "                 screen, then go on from the keyboard\n"
            "  --watch FILE   show the game recorded in FILE at 4 keys a second, then go\n"
-           "                 on from the keyboard; meanwhile space pauses and resumes,\n"
-           "                 Enter skips to the end and other keys are not played\n"
+           "                 on from the keyboard; the keys typed meanwhile control it:\n"
+           "                   space        pause and resume\n"
+           "                   + -          faster and slower (x0.5 to x16)\n"
+           "                   Left Right   one key back and on\n"
+           "                   [ ]          to the morning before and the next\n"
+           "                   Enter        to the end of the record\n"
+           "                   p            play on from here with the keyboard\n"
+           "                 The terminal's title says where the watching is.\n"
+           "  --history FILE print the figures of each morning of the game in FILE: the\n"
+           "                 date, time, rating, fan loyalty, version, the reports known\n"
+           "                 and the bugs found, and the uploads of the day\n"
+           "  --csv          with --history, print them as CSV\n"
+           "  --lines        the line mode, for a screen reader or a braille display:\n"
+           "                 after each key the rows of the screen that changed, as\n"
+           "                 plain lines (no colour, no cursor moves), then the entry\n"
+           "                 under a menu's marker as \"> Entry\" and an empty line;\n"
+           "                 Ctrl+L says the whole screen again\n"
            "  --help         display this help and exit\n"
            "  --version      output version information and exit\n"
            "\n"
            "A record FILE is a regular file, not \"-\": standard input and output are the\n"
            "keys and the screen. With --replay or --watch, --record records the whole\n"
-           "game. A record cut off in its last line (a crash) replays its complete lines.\n"
+           "game, and into another file than the one played. A record cut off in its\n"
+           "last line (a crash) replays its complete lines.\n"
            "\n"
            "A file named \"debug\" must be in the current directory (echo 0 > debug makes\n"
            "one). When its first number is 1 the status panel also shows the hidden\n"
@@ -120,8 +163,9 @@ std::string help_text() {
            "Ctrl+J) confirms, w cancels; w in the main menu offers to quit (y/n).\n"
            "Ctrl-C ends at once; Ctrl-Z suspends.\n"
            "\n"
-           "A terminal with TERM=dumb is refused. When standard output is not a terminal,\n"
-           "the screens go to it as escape sequences.\n"
+           "A terminal with TERM=dumb is refused, unless with --lines. When standard\n"
+           "output is not a terminal, the screens go to it as escape sequences, or as\n"
+           "lines with --lines.\n"
            "\n"
            "Exit status:\n"
            "  0    the game ended: victory, defeat or quitting\n"

@@ -5,7 +5,11 @@
 #include <string_view>
 #include <system_error>
 
+#include <sys/stat.h>
+
 #include "app/debug_file.hpp"
+#include "app/game_history.hpp"
+#include "app/history_text.hpp"
 #include "app/record_backends.hpp"
 #include "days/game_flow.hpp"
 
@@ -20,19 +24,26 @@ std::string current_folder() {
     return error ? std::string() : folder.string();
 }
 
+// Whether both name one file: the same device and inode, whatever the names.
+bool same_file(const std::string& a, const std::string& b) {
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& err) {
-    if (!streams.out_is_terminal || streams.term == nullptr ||
+    if (streams.lines || !streams.out_is_terminal || streams.term == nullptr ||
         std::string_view(streams.term) != "dumb")
         return std::nullopt;
     err << "zolm: a dumb terminal (TERM=dumb) cannot show the game's screen; play it in "
-           "another terminal\n";
+           "another terminal, or as plain lines with --lines\n";
     return kUsageStatus;
 }
 
 void note_screens_to_file(const Streams& streams, std::ostream& err) {
-    if (!streams.out_is_terminal && streams.in_is_terminal)
+    if (!streams.lines && !streams.out_is_terminal && streams.in_is_terminal)
         err << "zolm: standard output is not a terminal, so the screens go to it as escape "
                "sequences; the keys come from the keyboard\n";
 }
@@ -44,19 +55,35 @@ std::uint64_t seed_from_clock() {
            static_cast<std::uint64_t>(now.tv_nsec);
 }
 
+std::uint64_t daily_seed(std::time_t now) {
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    return static_cast<std::uint64_t>(utc.tm_year + 1900) * 10000 +
+           static_cast<std::uint64_t>(utc.tm_mon + 1) * 100 + static_cast<std::uint64_t>(utc.tm_mday);
+}
+
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::ostream& out,
                                           std::ostream& err) {
     GameStart start;
     if (command.replay_path || command.watch_path) {
         // The record's own "debug" number, so that the screens come back as they were.
-        RecordRead read = read_record_file(command.replay_path ? *command.replay_path
-                                                               : *command.watch_path);
+        const std::string& path = command.replay_path ? *command.replay_path : *command.watch_path;
+        RecordRead read = read_record_file(path);
         if (!read.error.empty()) {
             err << "zolm: " << read.error << '\n';
             return kUsageStatus;
         }
+        if (command.record_path && same_file(path, *command.record_path)) {
+            err << "zolm: options '" << (command.replay_path ? "--replay" : "--watch")
+                << "' and '--record' name the same file, and a record is never written over "
+                   "while it is played; record into another file\n"
+                   "Try 'zolm --help' for more information.\n";
+            return kUsageStatus;
+        }
         if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
+        start.warning = read.warning;
+        start.record_name = path;
         start.seed = read.record.seed;
         start.debug_value = read.record.debug_value;
         start.replay_keys = std::move(read.record.keys);
@@ -69,7 +96,7 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
             err << debug_file_advice(debug, debug_path, current_folder()) << '\n';
             return debug.error;
         }
-        start.seed = command.seed.value_or(clock_seed);
+        start.seed = command.daily ? daily_seed(std::time(nullptr)) : command.seed.value_or(clock_seed);
         start.debug_value = debug.value;
     }
     if (command.record_path) {
@@ -83,20 +110,37 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
     return start;
 }
 
-ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start) {
-    // The record, when there is one, takes the keys the game gets: the replayed ones
-    // and the keyboard's, never the watching controls.
-    const auto play_on = [&](TimedBackend& keys) {
-        if (!start.record) return play_game(keys, start.seed, start.debug_value);
-        RecordingBackend recording(keys, *start.record);
-        return play_game(recording, start.seed, start.debug_value);
-    };
+ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
+    std::vector<KeyEvent> keys = start.replay_keys;
     if (start.watch) {
-        WatchingBackend watching(terminal, start.replay_keys);
-        return play_on(watching);
+        const Record record{start.seed, start.debug_value, start.replay_keys};
+        Handover handover;
+        try {
+            handover = watch_record(terminal, record, history_of(record), start.record_name, now);
+        } catch (const ProgramEnd& end) {  // a signal while watching
+            return end;
+        }
+        keys.resize(handover.keys);
+        if (handover.event) keys.push_back(*handover.event);
     }
-    ReplayingBackend replaying(terminal, start.replay_keys);
-    return play_on(replaying);
+    // The record, when there is one, takes the keys the game gets: the replayed ones
+    // and the keyboard's, never the viewer's controls. After watching, the screen
+    // the game goes on from is already shown.
+    ReplayingBackend replaying(terminal, std::move(keys), !start.watch);
+    if (!start.record) return play_game(replaying, start.seed, start.debug_value);
+    RecordingBackend recording(replaying, *start.record);
+    return play_game(recording, start.seed, start.debug_value);
+}
+
+std::optional<std::string> history_report(const std::string& path, bool csv, std::ostream& err) {
+    const RecordRead read = read_record_file(path);
+    if (!read.error.empty()) {
+        err << "zolm: " << read.error << '\n';
+        return std::nullopt;
+    }
+    if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
+    const GameHistory history = history_of(read.record);
+    return csv ? history_csv(history) : history_table(history);
 }
 
 }  // namespace zolm

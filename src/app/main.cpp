@@ -20,11 +20,15 @@ int main(int argc, char** argv) {
         case CommandLine::Action::UsageError:
             std::cerr << "zolm: " << command.error << "\nTry 'zolm --help' for more information.\n";
             return kUsageStatus;
+        case CommandLine::Action::History:
+            if (const auto text = history_report(*command.history_path, command.csv, std::cerr))
+                return print_text(STDOUT_FILENO, *text, std::cerr);
+            return kUsageStatus;
         case CommandLine::Action::Play: break;
     }
 
     const Streams streams{::isatty(STDOUT_FILENO) == 1, ::isatty(STDIN_FILENO) == 1,
-                          std::getenv("TERM")};
+                          std::getenv("TERM"), command.lines};
     if (const auto status = refuse_dumb_terminal(streams, std::cerr)) return *status;
     auto prepared = prepare_game(command, "debug", seed_from_clock(), std::cout, std::cerr);
     if (const int* status = std::get_if<int>(&prepared)) return *status;
@@ -33,9 +37,13 @@ int main(int argc, char** argv) {
 
     ProgramEnd end;
     {
-        TerminalBackend terminal;
+        TerminalBackend terminal(command.lines ? TerminalBackend::Output::Lines
+                                               : TerminalBackend::Output::Screen);
         end = play_prepared(terminal, start);
     }  // the terminal is restored here
+    // Said before the game, and since drawn over: said again where it can be read.
+    if (!start.warning.empty() && streams.out_is_terminal && ::isatty(STDERR_FILENO) == 1)
+        std::cerr << "zolm: " << start.warning << '\n';
     if (start.record && !start.record->error().empty())
         std::cerr << "zolm: " << start.record->error() << " (the record stops there)\n";
     if (end.signal != 0) {

@@ -56,6 +56,11 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Version: return report(0, "not started", version_text());
         case CommandLine::Action::UsageError:
             return report(kUsageStatus, "not started", "zolm: " + command.error + "\n");
+        case CommandLine::Action::History: {
+            std::ostringstream err;
+            const auto text = history_report(*command.history_path, command.csv, err);
+            return report(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
+        }
         case CommandLine::Action::Play: break;
     }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The seam between the console model and whatever shows it: a terminal, a web page,
 // or a scripted double that runs whole games in-process. Backend is all the console
-// asks of one; TimedBackend adds the wait with a time limit that watching a record
-// needs of the backend beneath it.
+// asks of one; TimedBackend adds what watching a record needs of the backend beneath
+// it: the wait with a time limit, and the terminal's title.
 #include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "console/screen.hpp"
 
@@ -76,6 +77,9 @@ public:
         const Screen& screen, [[maybe_unused]] std::chrono::milliseconds timeout) {
         return wait_key(screen);
     }
+    // Says what is watched where the terminal shows a title (never on the game's
+    // screen); "" gives the terminal its own title back. Others ignore it.
+    virtual void set_title([[maybe_unused]] std::string_view title) {}
 };
 
 }  // namespace zolm

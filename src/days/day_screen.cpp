@@ -25,7 +25,9 @@ std::uint8_t start_entry_for(std::uint8_t last_main_action) {
     }
 }
 
-// The false counts may have run past the known ones (or wrapped) in the work menu.
+// The false counts may have run past the known ones (or wrapped) in the work menu;
+// every choice of the main menu begins with no more false bug reports than known ones.
+// Only the bug kinds: the RFE counts have no such bound.
 void bound_false_bug_counts() {
     GameState& g = game;
     for (ReportKind kind : {ReportKind::MinorBug, ReportKind::MajorBug}) {
@@ -59,7 +61,7 @@ void day_screen() {
         bound_false_bug_counts();
         draw_status_panel();
         draw_menu(menu);
-        choice = menu_select(menu) & 0xFFu;
+        choice = menu_select(menu) & 0xFFu;  // kept in 8 bits, as every menu's choice
         g.last_main_action = choice == 3 ? 1 : choice == 4 ? 2 : 0;
         menu.start_entry = static_cast<std::uint8_t>(choice);
         switch (choice) {

@@ -15,7 +15,8 @@ namespace {
 void trim_known_bug_reports(ReportKind kind, std::uint16_t released, std::uint16_t actual) {
     GameState& g = game;
     const std::uint16_t r = Random(10);
-    // The genuine count as a signed 32-bit number (the 8-bit cut would misjudge big lists).
+    // The genuine reports counted in full and with their sign: cut to 8 bits, a long list
+    // could seem to hold fewer genuine reports than the released bugs, and be trimmed.
     const std::int32_t genuine = g.known_reports[kind] - g.false_reports[kind];
     if ((released != 0 && genuine < released) || r < 4) {
         const std::uint16_t s = wrap16(g.false_reports[kind] + actual);

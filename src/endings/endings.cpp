@@ -12,7 +12,9 @@ namespace {
 
 [[noreturn]] void end_program() { throw ProgramEnd{0}; }
 
-// Years of 364 days, months of 30, weeks of 7; the days are always written.
+// Years of 364 days, months of 30, weeks of 7; the days are always written. It counts
+// game.days_played itself down, leaving only the odd days in it: the summary is the
+// game's last word, and nothing reads the count after it.
 void write_duration() {
     std::int32_t& d = game.days_played;
     if (d / 364 > 0) {

@@ -1,5 +1,5 @@
 #pragma once
-// All variables of one game, in one record. Integer fields keep the widths the
+// The game's record, GameState, and the one `game`. Integer fields keep the widths the
 // game's arithmetic relies on: an unsigned 16-bit counter lowered below 0 is 65535.
 #include <array>
 #include <cstddef>
@@ -21,50 +21,79 @@ struct PerKind {
     const T& operator[](ReportKind kind) const { return values[static_cast<std::size_t>(kind)]; }
 };
 
+// Everything one game knows, in one record; nothing else holds game data and nothing is
+// saved. Bugs and reports are apart: a bug is in the code whether or not anyone has
+// reported it, and a report on the list may be false.
 struct GameState {
-    std::uint16_t actual_minor_bugs = 0;
-    std::uint16_t actual_major_bugs = 0;
-    PerKind<std::int32_t> known_reports;
-    std::uint8_t start_minor_bugs = 0;
-    std::uint8_t start_major_bugs = 0;
-    std::uint16_t released_minor_bugs = 0;
-    std::uint16_t released_major_bugs = 0;
-    std::uint16_t found_minor_bugs = 0;
-    std::uint16_t found_major_bugs = 0;
-    std::uint8_t debug_value = 0;  // the "debug" file's number, kept modulo 256
-    std::int16_t minutes_left = 0;
-    std::int32_t days_played = 0;
-    std::uint16_t date_day = 0;
-    std::uint16_t date_month = 0;
+    // The working day and the calendar.
+    std::int16_t minutes_left = 0;  // working time left today; an action may take it below 0
+    std::int32_t days_played = 0;   // game days begun, 1 on the first; the summary's length
+    std::uint16_t date_day = 0;     // 1 to 30: every month has 30 days
+    std::uint16_t date_month = 0;   // 1 to 12
     std::uint16_t date_year = 0;
-    double rating = 0.0;
-    double fan_loyalty = 0.0;
-    double version = 0.0;
-    PerKind<std::uint8_t> progress;
-    std::uint8_t work_menu_row = 0;
-    std::uint8_t last_main_action = 0;
-    bool mail_checked_today = false;
-    bool policy_strict = false;
-    bool policy_welcome = false;
-    std::uint8_t site_update_progress = 0;
-    std::uint8_t db_update_progress = 0;
-    bool version_1_released = false;
+    bool mail_checked_today = false;  // the day's mail is read; the next morning clears it
+
+    // How the players see ZOLM.
+    double rating = 0.0;       // percent: 100 or more wins the game, 0 or less loses it
+    double fan_loyalty = 0.0;  // percent, at most 100: the higher, the slower the rating falls
+    double version = 0.0;      // 0.01 a step: "Gamma 1" at 0.01; from 1.0 on, 1.00, 1.01, ...
+    bool version_1_released = false;  // 1.0.0 is out; it is released once in a game
+
+    // The bugs in the code. The actual counts are the truth; the rest are what the
+    // released version and the developer's own testing know of it.
+    std::uint16_t actual_minor_bugs = 0;    // in the code as it is now
+    std::uint16_t actual_major_bugs = 0;
+    std::uint16_t released_minor_bugs = 0;  // in the version last uploaded: what players meet
+    std::uint16_t released_major_bugs = 0;
+    std::uint16_t found_minor_bugs = 0;     // found by testing and not fixed yet
+    std::uint16_t found_major_bugs = 0;
+    std::uint8_t start_minor_bugs = 0;      // the actual counts on the first morning, for the
+    std::uint8_t start_major_bugs = 0;      // summary's bugs "created while updates"
+
+    // The reports: the developer's list of each kind, and what waits online.
+    PerKind<std::int32_t> known_reports;   // on the list, genuine and false together
+    PerKind<std::uint16_t> false_reports;  // how many of known_reports are false; hidden
+    PerKind<std::int32_t> new_reports;     // in the report database, grown each night,
+                                           // taken in by "Check database."
+    std::uint16_t db_backlog_minor_bugs = 0;  // bug entries that the next update of the
+    std::uint16_t db_backlog_major_bugs = 0;  // public bug database will publish
+
+    // The work item in progress of each kind: one step after another until 100%.
+    PerKind<std::uint8_t> progress;  // percent done; 0 when no item is begun
+    PerKind<bool> task_genuine;      // drawn when an item's first step begins: whether its
+                                     // report is a genuine one
+
+    // Work done since the last upload, which the next upload publishes and clears.
     std::uint16_t fixed_minor_since_upload = 0;
     std::uint16_t fixed_major_since_upload = 0;
-    std::uint16_t total_fixed_minor = 0;
-    std::uint16_t total_fixed_major = 0;
     std::uint16_t implemented_minor_since_upload = 0;
     std::uint16_t implemented_major_since_upload = 0;
     std::uint16_t implemented_global_since_upload = 0;
+
+    // Work done in the whole game, for the summary.
+    std::uint16_t total_fixed_minor = 0;
+    std::uint16_t total_fixed_major = 0;
     std::uint16_t total_closed_minor_rfes = 0;
     std::uint16_t total_closed_major_rfes = 0;
     std::uint16_t total_closed_global_rfes = 0;
-    PerKind<std::int32_t> new_reports;
-    PerKind<std::uint16_t> false_reports;
-    std::uint16_t db_backlog_minor_bugs = 0;
-    std::uint16_t db_backlog_major_bugs = 0;
-    PerKind<bool> task_genuine;
-    bool debug_mode = false;  // debug_value is 1: the panel shows the hidden counts
+
+    // The web site's projects. Exactly one reporting policy is in force: the two flags
+    // are always opposite, and switching the policy flips both.
+    bool policy_strict = false;   // bad RFE's thrown away: about a quarter of the reports
+                                  // taken from the database are false
+    bool policy_welcome = false;  // "All reports are welcome": nights bring a fifth fewer
+                                  // reports, and about an eighth of them are false
+    std::uint8_t site_update_progress = 0;  // percent of the site update; 50 a step
+    std::uint8_t db_update_progress = 0;    // percent of the bug-database update; 25 a step
+
+    // Where the menus' markers come back to.
+    std::uint8_t work_menu_row = 0;     // the work menu's marker row, kept from day to day
+    std::uint8_t last_main_action = 0;  // 1 after thinking, 2 after testing, else 0: the main
+                                        // menu's marker starts on that entry each day
+
+    // The "debug" file.
+    std::uint8_t debug_value = 0;  // its number, kept modulo 256
+    bool debug_mode = false;       // debug_value is 1: the status panel shows the hidden counts
 };
 
 // The one game of this run.

@@ -19,6 +19,7 @@ void show_message(std::string_view text) {
 
 void write_version() {
     if (game.version < 1.0) {
+        // Rounded: a version just below 1.0 reads "Gamma 100".
         write_text("Gamma ");
         write_real(game.version * 100, 1, 0);
     } else {
@@ -47,8 +48,14 @@ void draw_bug_lines(std::uint8_t row) {
     end_line();
 }
 
+// The lines are written over what the screen holds and never blanked first: where a
+// screen is not cleared between passes (the day screen, the work menu), a shorter line
+// leaves the tail of the longer one it covers, so that "2 hours 0 minutes left" over
+// "1 hours 45 minutes left" reads "...minutes leftt". That is the game's own look.
 void draw_status_panel() {
     GameState& g = game;
+    // A negative budget becomes 0 in the record too, not only on the screen: the
+    // night's draw can give one, and that day simply has no working time.
     if (g.minutes_left < 0) g.minutes_left = 0;
 
     goto_xy(45, 2);
@@ -67,6 +74,8 @@ void draw_status_panel() {
     goto_xy(45, 4);
     write_text("Current ZOLM version: ");
     write_version();
+    // Only a numbered version ends its line. Nothing shows of it either way: the next
+    // line is placed by its own position.
     if (g.version >= 1.0) end_line();
 
     goto_xy(45, 5);
@@ -79,6 +88,8 @@ void draw_status_panel() {
     if (g.date_day < 10) write_text("0");
     write_integer(g.date_day);
 
+    // The top line comes last, so the cursor ends on row 2 (row 10 with the hidden
+    // counts), where the screens that draw the panel write their next text.
     goto_xy(45, 1);
     write_text("Fan loyalty: ");
     write_real(g.fan_loyalty, 3, 2);
@@ -113,6 +124,7 @@ void draw_knowledge_panel(std::uint8_t column, std::uint8_t row) {
         write_integer(game.known_reports[line.kind]);
         write_text(line.text);
         write_integer(game.progress[line.kind]);
+        // The trailing blank covers the last character of a line one digit longer.
         write_text("%) ");
         end_line();
     }

@@ -36,6 +36,8 @@ void check_mail() {
     count[ReportKind::GlobalRfe] = random_trunc(g.rating / 25);
     const std::uint16_t spam = random_not_zero(3);
 
+    // Drawn before it looks whether today's mail was read: a second visit reads nothing
+    // but still takes its draws, and every later draw of the game follows from them.
     if (g.mail_checked_today) {
         show_message("You've already checked mail today!");
         return;

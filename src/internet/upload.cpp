@@ -6,6 +6,8 @@
 
 namespace zolm {
 
+// Every one of the n factors, however many bugs: counted in 8 bits, a version with
+// hundreds of bugs would cost next to nothing.
 double real_power(double base, std::uint16_t n) {
     if (n == 0) return 1;
     double result = base;
@@ -23,7 +25,8 @@ void write_change(std::string_view label, double before, double after) {
 
 namespace {
 
-// A power that overflowed takes the whole rating (and inf * 0 must not leave NaN).
+// Enough bugs make the power overflow to infinity: the penalty then takes the whole
+// rating, and a rating of 0 that it meets (infinity times 0 is no number) stays 0.
 void apply_bug_penalty(double base, std::uint16_t bugs) {
     GameState& g = game;
     const double penalty = real_power(base, bugs) * g.rating / 40;
@@ -62,6 +65,8 @@ void upload_version(bool is_release) {
     write_text(" global features.");
     end_line();
 
+    // Even with no bugs at all each penalty takes a fortieth of the rating: only the
+    // new features below make an upload worth it.
     apply_bug_penalty(1.55, g.actual_major_bugs);
     apply_bug_penalty(1.2, g.actual_minor_bugs);
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "ansi/keyboard_modes.hpp"
+#include "ansi/terminal_title.hpp"
 
 namespace zolm {
 
@@ -24,18 +25,53 @@ constexpr std::string_view kCrashBytes = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 
 }  // namespace
 
-TerminalBackend::TerminalBackend() {
+TerminalBackend::TerminalBackend(Output output) {
+    if (output == Output::Lines) lines_.emplace();
     tty_ = tcgetattr(kIn, &saved_) == 0;
-    // Only the terminal that shows the picture can be asked how to send its keys.
-    modified_keys_ = tty_ && isatty(kOut) == 1;
-    crash_bytes_ = modified_keys_ ? std::string(kModifiedKeysOff) : std::string();
-    crash_bytes_ += kCrashBytes;
+    // Only the terminal that shows the picture can be asked how to send its keys and
+    // given a title; the line mode writes no escape byte at all.
+    titles_ = !lines_ && isatty(kOut) == 1;
+    modified_keys_ = titles_ && tty_;
     enter_raw_mode();
 }
 
 TerminalBackend::~TerminalBackend() {
-    if (drawn_) write_out(renderer_.leave());
+    leave_screen();
     leave_raw_mode();
+}
+
+void TerminalBackend::set_title(std::string_view title) {
+    if (!titles_ || title == title_) return;
+    title_ = title;
+    if (title_.empty()) give_title_back();
+    else put_title();
+}
+
+// The terminal's own title is pushed once, as the modified keys are asked once: a
+// SIGCONT after a stop from outside finds it pushed still.
+void TerminalBackend::put_title() {
+    if (!title_pushed_) {
+        write_out(kTitlePush);
+        title_pushed_ = true;
+        arm_crash();
+    }
+    write_out(title_bytes(title_));
+}
+
+void TerminalBackend::give_title_back() {
+    if (!title_pushed_) return;
+    write_out(kTitlePop);
+    title_pushed_ = false;
+    arm_crash();
+}
+
+// What a crash writes: the modified keys off and the title given back, when asked
+// and pushed, then the rest; a crash leaves the line mode's lines as they are.
+void TerminalBackend::arm_crash() {
+    std::string bytes = keys_asked_ ? std::string(kModifiedKeysOff) : std::string();
+    if (title_pushed_) bytes += kTitlePop;
+    if (!lines_) bytes += kCrashBytes;
+    arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, bytes);
 }
 
 // Every key as it is typed, unechoed: Enter stays CR, Ctrl+J LF, Ctrl-C and
@@ -47,8 +83,9 @@ void TerminalBackend::enter_raw_mode() {
         raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT |
                                               INPCK | PARMRK);
         raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-        // Our bytes reach the terminal as they are: a line feed stays one byte.
-        raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+        // The screen's bytes reach the terminal as they are: a line feed stays one
+        // byte. The line mode's lines end as the terminal's own output does.
+        if (!lines_) raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         tcsetattr(kIn, TCSANOW, &raw);
@@ -60,10 +97,12 @@ void TerminalBackend::enter_raw_mode() {
         write_out(kModifiedKeysOn);
         keys_asked_ = true;
     }
-    arm_crash_restore(kOut, tty_ ? kIn : -1, saved_, crash_bytes_);
+    if (!title_.empty()) put_title();
+    arm_crash();
 }
 
 void TerminalBackend::leave_raw_mode() {
+    give_title_back();
     if (keys_asked_) write_out(kModifiedKeysOff);
     keys_asked_ = false;
     if (tty_) tcsetattr(kIn, TCSANOW, &saved_);
@@ -79,6 +118,10 @@ std::optional<KeyEvent> TerminalBackend::take_key(const Screen& screen) {
 }
 
 void TerminalBackend::show(const Screen& screen) { present(screen); }
+
+void TerminalBackend::menu_shown(const MenuWait& wait) {
+    if (lines_) lines_->menu_shown(wait);
+}
 
 void TerminalBackend::discard_keys() {
     input_.clear();
@@ -109,6 +152,11 @@ bool TerminalBackend::handle_signals(const Screen& screen, KeyEvent& ending) {
 // and the end of the pipe comes after them.
 bool TerminalBackend::next_key(KeyEvent& key) {
     std::deque<KeyEvent>& keys = input_.keys();
+    // The line mode's own key is never the game's: it says the whole screen again.
+    while (lines_ && !keys.empty() && keys.front().is_key(kWholeScreenKey)) {
+        keys.pop_front();
+        write_out(lines_->whole());
+    }
     for (auto it = keys.begin(); it != keys.end(); ++it) {
         const bool suspends = tty_ && it->is_key(kCtrlZ);
         const bool acts = suspends || (tty_ && it->type == KeyEvent::Type::Interrupt);
@@ -132,19 +180,26 @@ bool TerminalBackend::next_key(KeyEvent& key) {
 // The terminal as the shell had it, then stopped; on continuing, the modes are
 // read again (they may have been changed meanwhile) and the game comes back.
 void TerminalBackend::suspend() {
-    if (drawn_) write_out(renderer_.leave());
+    leave_screen();
     leave_raw_mode();
     signals_.stop_self();
     if (tty_) tty_ = tcgetattr(kIn, &saved_) == 0;
     resumed();
 }
 
+// Back from the shell, the game's screen is shown again: drawn, or all its lines.
 void TerminalBackend::resumed() {
     enter_raw_mode();
     size_known_ = false;
+    if (lines_) write_out(lines_->whole());
 }
 
+// Lines need no window of any size: they wrap where the terminal wraps them.
 void TerminalBackend::present(const Screen& screen) {
+    if (lines_) {
+        write_out(lines_->frame(screen));
+        return;
+    }
     if (!size_known_) {
         winsize size{};
         // The picture goes to stdout: a file, or a terminal that does not know its
@@ -166,6 +221,10 @@ void TerminalBackend::present(const Screen& screen) {
         write_out(renderer_.flush(screen));
     }
     drawn_ = true;
+}
+
+void TerminalBackend::leave_screen() {
+    if (drawn_ && !lines_) write_out(renderer_.leave());
 }
 
 // Until input, a signal, the end of a held ESC's wait or `limit`.

@@ -3,6 +3,8 @@
 // lives, stdin (when a terminal) is in raw mode; it puts back exactly the modes
 // it found, on every way out. Stdin may also be a file or a pipe of keys.
 // Waiting never spins: poll() on stdin and on the signals' wake-up pipe.
+// In the line mode the picture is plain lines of text instead (lines/), for a screen
+// reader, a braille display or a log: no escape byte, no cursor move, no colour.
 #include <chrono>
 #include <cstddef>
 #include <optional>
@@ -15,19 +17,25 @@
 #include "ansi/key_input.hpp"
 #include "ansi/renderer.hpp"
 #include "console/backend.hpp"
+#include "lines/line_writer.hpp"
 #include "terminal/terminal_signals.hpp"
 
 namespace zolm {
 
 class TerminalBackend : public InputBackend {
 public:
-    TerminalBackend();
+    enum class Output { Screen, Lines };
+    explicit TerminalBackend(Output output = Output::Screen);
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     void show(const Screen& screen) override;
     void discard_keys() override;
+    void menu_shown(const MenuWait& wait) override;
+    // Only on a terminal that shows the picture; the terminal's own title is saved on
+    // its title stack first, and given back on every way out and while suspended.
+    void set_title(std::string_view title) override;
 
 private:
     std::optional<KeyEvent> take_key(const Screen& screen) override;
@@ -43,17 +51,24 @@ private:
     void suspend();
     void resumed();
     void present(const Screen& screen);
+    void leave_screen();
     void read_input();
     void write_out(std::string_view bytes);
+    void put_title();
+    void give_title_back();
+    void arm_crash();
 
     SignalWatch signals_;
     KeyInput input_;
     Renderer renderer_;
+    std::optional<LineWriter> lines_;  // the line mode's, instead of the renderer
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
     bool modified_keys_ = false;  // the terminal is to be asked to report modified keys
     bool keys_asked_ = false;     // and is asked now
-    std::string crash_bytes_;     // what a crash writes to stdout
+    bool titles_ = false;         // stdout is a terminal: it may be given a title
+    std::string title_;           // ours, while there is one
+    bool title_pushed_ = false;   // the terminal's own is on its stack
     bool input_open_ = true;
     bool output_open_ = true;
     bool size_known_ = false;  // false after a resize: ask the terminal again

@@ -30,12 +30,17 @@ void think_of_new_features() {
     spend_minutes(30);
     const std::uint16_t r = random_not_zero(200);
     std::uint8_t thrown = 0;
-    const auto n = static_cast<std::uint8_t>(Random(10));
+    const auto n = static_cast<std::uint8_t>(Random(10));  // drawn whatever r is
 
+    // Three bands of r, and 51 in none of them: that idea comes to nothing, yet the
+    // half hour is spent and the key still awaited. A game's draws run on from here,
+    // so the gap stays as it is.
     if (r < 51) {
         ++g.known_reports[ReportKind::MinorRfe];
         goto_xy(kDayMessageColumn, kMessageRow);
         for (int i = 0; i < n; ++i) throw_away_false_rfe(ReportKind::MinorRfe, thrown);
+        // The message as the game writes it, with eleven blanks after it: they stand on
+        // the message line, which the day screen has blanked already.
         write_text("New idea...           ");
         goto_xy(1, 21);
     } else if (r > 51 && r < 150) {
@@ -47,7 +52,9 @@ void think_of_new_features() {
         end_line();
     } else if (r >= 150) {
         ++g.known_reports[ReportKind::GlobalRfe];
-        // Five columns to the left: with the thrown-away RFE the message would not fit.
+        // Five columns left of the other messages, so that with a thrown-away RFE it
+        // still fits the row (to column 78). The day screen blanks only columns 20 to
+        // 77, so the first five characters stay until the screen is cleared.
         goto_xy(kDayMessageColumn - 5, kMessageRow);
         if (g.false_reports[ReportKind::GlobalRfe] > 0) {
             --g.false_reports[ReportKind::GlobalRfe];
@@ -74,11 +81,14 @@ void test_game() {
     std::uint16_t& false_count = g.false_reports[kind];
 
     goto_xy(kDayMessageColumn, kMessageRow);
+    // A report goes when the list cannot be all true: some are false, or it has more
+    // reports (or found bugs) than the code has bugs. One per test, false ones first.
     if (false_count > 0 || actual < known || actual < found) {
         if (false_count > 0) --false_count;
         if (known > 0) --known;
         write_text("1 bug report was thrown away. ");
     }
+    // The found count comes down one step at a time, not at once to what it exceeds.
     if (found > known) --found;
     if (found > actual) --found;
 

@@ -109,7 +109,8 @@ void work_step(const Entry& entry) {
     if (g.known_reports[k] <= 0) return;
     spend_minutes(entry.minutes);
     if (g.progress[k] == 0) {
-        // The draw is kept whole: an 8-bit cut would make long lists mostly false.
+        // The draw over the whole list, at 16 bits: cut to 8, a list of more than 255
+        // reports would turn out false far more often than its false count says.
         const std::uint16_t genuine_draw = Random(wrap16(g.known_reports[k]));
         g.task_genuine[k] = genuine_draw >= g.false_reports[k];
     }
@@ -121,7 +122,8 @@ void work_step(const Entry& entry) {
     const bool success = g.task_genuine[k] && (!is_bug || fix_possible(k));
     if (!success) {
         --g.known_reports[k];
-        // A report that fails while none are counted false leaves the count at 0.
+        // With none counted false the count stays at 0: lowered, it would wrap round to
+        // 65535 and make every later report of the kind false.
         if (g.false_reports[k] > 0) --g.false_reports[k];
         show_message(entry.failure);
         return;
@@ -139,6 +141,8 @@ void work_menu() {
     for (const Entry& entry : kEntries) menu.entries.emplace_back(entry.text);
     draw_menu(menu);
     for (;;) {
+        // To the row's end and on into the first eight columns of the next, where
+        // nothing of this menu stands.
         clear_message_line(kMenuMessageColumn, 59);
         draw_status_panel();
         draw_knowledge_panel(45, 7);

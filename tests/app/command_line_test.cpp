@@ -66,6 +66,19 @@ TEST(CommandLine, Table) {
     }
 }
 
+TEST(CommandLine, LinesGoWithEveryWayToPlay) {
+    EXPECT_FALSE(parse({}).lines);
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--lines"}, {"--seed", "7", "--lines"},
+          {"--lines", "--replay", "a.rec", "--record", "b.rec"}, {"--watch=a.rec", "--lines"},
+          {"--lines", "--lines"}}) {
+        const CommandLine c = parse(args);
+        EXPECT_EQ(c.action, Action::Play) << c.error;
+        EXPECT_TRUE(c.lines);
+    }
+    EXPECT_EQ(parse({"--lines=1"}).error, "unknown argument '--lines=1'");
+}
+
 TEST(CommandLine, UsageErrorNamesTheArgument) {
     EXPECT_NE(parse({"--frobnicate"}).error.find("--frobnicate"), std::string::npos);
     EXPECT_NE(parse({"--seed", "7x"}).error.find("7x"), std::string::npos);
@@ -120,12 +133,58 @@ TEST(CommandLine, RecordAndReplayFiles) {
     EXPECT_EQ(watch.replay_path, std::nullopt);
 }
 
+// --history tells of a record and plays none; --daily picks the seed; each goes only
+// with what makes sense beside it.
+TEST(CommandLine, HistoryCsvAndDaily) {
+    const CommandLine history = parse({"--history", "a.rec"});
+    EXPECT_EQ(history.action, Action::History) << history.error;
+    EXPECT_EQ(history.history_path, "a.rec");
+    EXPECT_FALSE(history.csv);
+    const CommandLine csv = parse({"--csv", "--history=a.rec"});
+    EXPECT_EQ(csv.action, Action::History) << csv.error;
+    EXPECT_TRUE(csv.csv);
+    const CommandLine daily = parse({"--daily", "--record", "d.rec"});
+    EXPECT_EQ(daily.action, Action::Play) << daily.error;
+    EXPECT_TRUE(daily.daily);
+    EXPECT_EQ(daily.seed, std::nullopt);
+
+    struct Case {
+        std::vector<const char*> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--csv"}, "option '--csv' needs '--history FILE'"},
+        {{"--csv", "--seed", "3"}, "option '--csv' needs '--history FILE'"},
+        {{"--history"}, "option '--history' needs a file name"},
+        {{"--history", "-"}, "option '--history' needs a file name, not '-'"},
+        {{"--history", "a.rec", "--record", "b.rec"},
+         "options '--history' and '--record' cannot be used together"},
+        {{"--history", "a.rec", "--watch", "a.rec"},
+         "options '--watch' and '--history' cannot be used together"},
+        {{"--seed", "1", "--history", "a.rec"},
+         "options '--seed' and '--history' cannot be used together"},
+        {{"--daily", "--seed", "1"}, "options '--seed' and '--daily' cannot be used together"},
+        {{"--replay", "a.rec", "--daily"},
+         "options '--daily' and '--replay' cannot be used together"},
+        {{"--daily=1"}, "unknown argument '--daily=1'"},
+        {{"--csv=yes"}, "unknown argument '--csv=yes'"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const char* a : c.args) shown += std::string("[") + a + "]";
+        const CommandLine parsed = parse(c.args);
+        EXPECT_EQ(parsed.action, Action::UsageError) << shown;
+        EXPECT_EQ(parsed.error.substr(0, c.error.size()), c.error) << shown;
+    }
+}
+
 TEST(CommandLine, HelpAndVersionInTheUsualForm) {
     EXPECT_EQ(version_text(), "zolm " ZOLM_VERSION "\n");
     const std::string help = help_text();
     EXPECT_EQ(help.rfind("Usage: zolm [OPTION]...\n", 0), 0U);
     for (const char* option :
-         {"--seed N", "--record FILE", "--replay FILE", "--watch FILE", "--help", "--version"})
+         {"--seed N", "--daily", "--record FILE", "--replay FILE", "--watch FILE",
+          "--history FILE", "--csv", "--help", "--version"})
         EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
     // Every line fits a terminal of 80 columns.
     std::size_t start = 0;

@@ -3,6 +3,8 @@
 // file noted last.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +24,7 @@ TEST(Streams, ADumbTerminalIsRefusedAndScreensToAFileAreNoted) {
         bool out_terminal, in_terminal;
         const char* term;
         bool refused, noted;
+        bool lines = false;  // --lines: plain text, which any terminal shows
     };
     const Case cases[] = {
         {true, true, "dumb", true, false},
@@ -34,19 +37,24 @@ TEST(Streams, ADumbTerminalIsRefusedAndScreensToAFileAreNoted) {
         {false, true, "xterm", false, true},
         {false, false, "dumb", false, false},  // piped in and out: a script, not a person
         {false, false, nullptr, false, false},
+        {true, true, "dumb", false, false, true},
+        {true, false, "dumb", false, false, true},
+        {false, true, "dumb", false, false, true},
+        {false, true, "xterm", false, false, true},
     };
     for (const Case& c : cases) {
-        const Streams streams{c.out_terminal, c.in_terminal, c.term};
+        const Streams streams{c.out_terminal, c.in_terminal, c.term, c.lines};
         const std::string shown = std::string(c.out_terminal ? "out tty" : "out file") +
                                   (c.in_terminal ? ", in tty" : ", in pipe") + ", TERM=" +
-                                  (c.term ? c.term : "(unset)");
+                                  (c.term ? c.term : "(unset)") + (c.lines ? ", lines" : "");
         std::ostringstream err;
         const std::optional<int> refused = refuse_dumb_terminal(streams, err);
         EXPECT_EQ(refused.has_value(), c.refused) << shown;
         if (c.refused) {
             EXPECT_EQ(*refused, 64) << shown;
             EXPECT_EQ(err.str(), "zolm: a dumb terminal (TERM=dumb) cannot show the game's "
-                                 "screen; play it in another terminal\n")
+                                 "screen; play it in another terminal, or as plain lines "
+                                 "with --lines\n")
                 << shown;
         } else {
             EXPECT_EQ(err.str(), "") << shown;
@@ -107,6 +115,46 @@ TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
               "zolm: no \"debug\" file in '/srv/game'; create one with: echo 0 > /srv/game/debug");
     EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "debug", ""),
               "zolm: no \"debug\" file in the current folder; create one with: echo 0 > debug");
+}
+
+// The same game for everyone on the same day, wherever they are: the date in UTC.
+TEST(GameOfTheDay, TheSeedIsTheDateInUtc) {
+    const std::pair<std::time_t, std::uint64_t> cases[] = {
+        {0, 19700101},
+        {946684799, 19991231},
+        {1709208000, 20240229},
+        {1797638400, 20261219},  // 2026-12-19 00:00:00
+        {1797724799, 20261219},  // 23:59:59
+        {1797724800, 20261220},
+    };
+    const char* zone = std::getenv("TZ");
+    const std::string saved = zone ? zone : "";
+    // POSIX zones, which need no time zone files: UTC+14 and UTC-10.
+    for (const char* tz : {"UTC0", "EAST-14", "WEST10"}) {
+        ::setenv("TZ", tz, 1);
+        ::tzset();
+        for (const auto& [now, seed] : cases) EXPECT_EQ(daily_seed(now), seed) << tz << " " << now;
+    }
+    if (zone) ::setenv("TZ", saved.c_str(), 1);
+    else ::unsetenv("TZ");
+    ::tzset();
+
+    // --daily plays it, from the "debug" file as any new game does.
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zolm-daily-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "debug") << "1\n";
+    CommandLine command;
+    command.daily = true;
+    std::ostringstream out, err;
+    const std::uint64_t before = daily_seed(std::time(nullptr));
+    auto prepared = prepare_game(command, (dir / "debug").c_str(), 12345, out, err);
+    const std::uint64_t after = daily_seed(std::time(nullptr));
+    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
+    const GameStart& start = std::get<GameStart>(prepared);
+    EXPECT_TRUE(start.seed == before || start.seed == after) << start.seed;
+    EXPECT_EQ(start.debug_value, 1);
+    fs::remove_all(dir);
 }
 
 // Without --seed, the nanoseconds of the real-time clock: two games started a

@@ -1,5 +1,6 @@
-// Watching a record: its keys at a pace, the keyboard's keys as controls (pause,
-// skip to the end), Ctrl-C as ever, and the keyboard's game after the record.
+// Watching a record: its screens at a pace, the keyboard's keys as controls (pause,
+// speed, a key or a day back and on, to the end, play on from here), Ctrl-C as ever,
+// the keyboard's game after the record, and the terminal's title meanwhile.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -10,16 +11,18 @@
 #include <unistd.h>
 
 #include "app/game_start.hpp"
-#include "app/record_backends.hpp"
-#include "days/game_flow.hpp"
+#include "app/seek.hpp"
+#include "app/viewer.hpp"
 #include "support/game_harness.hpp"
+#include "support/reference_records.hpp"
+#include "support/transcript.hpp"
 
 namespace zolm::test {
 namespace {
 
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
-using Clock = WatchingBackend::Clock;
+using Clock = std::chrono::steady_clock;
 
 // The time of the tests: it moves only when the typing backend below waits.
 milliseconds g_now{0};
@@ -54,6 +57,7 @@ public:
         return std::nullopt;
     }
     void show(const Screen& screen) override { last = screen; }
+    void set_title(std::string_view title) override { titles.emplace_back(title); }
 
     struct Wait {
         milliseconds at;
@@ -61,6 +65,7 @@ public:
         std::optional<milliseconds> timeout;  // none: an untimed wait
     };
     std::vector<Wait> waits;
+    std::vector<std::string> titles;
     Screen last{};
 
 private:
@@ -77,65 +82,62 @@ private:
     std::size_t next_ = 0;
 };
 
-// When each key reached the game: the game's keys are logged as it asks for them.
-class KeyLog : public Backend {
-public:
-    explicit KeyLog(Backend& inner) : inner_(inner) {}
-    KeyEvent wait_key(const Screen& screen) override {
-        const KeyEvent key = inner_.wait_key(screen);
-        screens.push_back(screen);
-        if (key.type == KeyEvent::Type::Key) got.push_back({g_now, key.codes[0]});
-        return key;
-    }
-    void show(const Screen& screen) override { inner_.show(screen); }
+std::vector<TypingBackend::Typed> typed_at(milliseconds at, std::string_view text) {
+    std::vector<TypingBackend::Typed> result;
+    for (const KeyEvent& key : keys(text)) result.push_back({at, key});
+    return result;
+}
 
-    std::vector<std::pair<milliseconds, int>> got;
-    std::vector<Screen> screens;
-
-private:
-    Backend& inner_;
-};
+std::vector<TypingBackend::Typed> operator+(std::vector<TypingBackend::Typed> a,
+                                            const std::vector<TypingBackend::Typed>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // Seed 7: colour, introduction, quit (w y), summary and credits.
 constexpr std::uint64_t kSeed = 7;
 const std::string kWholeGame = "gxwyxx";
 
-struct Watched {
-    ProgramEnd end;
-    std::vector<std::pair<milliseconds, int>> got;
-    std::vector<Screen> screens;
-};
-
-// The game of seed 7 with `recorded` watched on `terminal`.
-Watched watch(TypingBackend& terminal, std::string_view recorded) {
-    WatchingBackend watching(terminal, keys(recorded), virtual_now);
-    KeyLog log(watching);
-    const ProgramEnd end = play_game(log, kSeed, 0);
-    return {end, log.got, log.screens};
+GameStart watched_start(std::uint64_t seed, std::int32_t debug, std::vector<KeyEvent> keys) {
+    GameStart start;
+    start.seed = seed;
+    start.debug_value = debug;
+    start.replay_keys = std::move(keys);
+    start.watch = true;
+    start.record_name = "seven.rec";
+    return start;
 }
 
-std::vector<std::pair<milliseconds, int>> at(std::vector<std::pair<milliseconds, char>> keys) {
-    std::vector<std::pair<milliseconds, int>> result;
-    for (const auto& [moment, ch] : keys) result.push_back({moment, ch});
+ProgramEnd watch(TypingBackend& terminal, std::string_view recorded) {
+    GameStart start = watched_start(kSeed, 0, keys(recorded));
+    return play_prepared(terminal, start, virtual_now);
+}
+
+// When each screen of the game of seed 7 with `keys` was first shown, by its wait's
+// number in that game: the pace of watching.
+std::vector<std::pair<milliseconds, std::size_t>> shown(const TypingBackend& terminal,
+                                                        std::string_view keys_played) {
+    const GameRun direct = play(kSeed, 0, keys(keys_played));
+    std::vector<std::pair<milliseconds, std::size_t>> result;
+    for (const auto& wait : terminal.waits) {
+        const auto found = std::find(direct.waits.begin(), direct.waits.end(), wait.screen);
+        const auto index = static_cast<std::size_t>(found - direct.waits.begin());
+        if (result.empty() || result.back().second != index) result.push_back({wait.at, index});
+    }
     return result;
 }
 
 TEST(Watching, FourKeysASecondThenTheKeyboardPlaysOn) {
-    TypingBackend terminal({{10s, KeyEvent::key('y')}, {11s, KeyEvent::key('x')},
-                            {12s, KeyEvent::key('x')}});
-    const Watched watched = watch(terminal, "gxw");
-    EXPECT_EQ(watched.end.status, 0);
-    EXPECT_EQ(watched.got,
-              at({{250ms, 'g'}, {500ms, 'x'}, {750ms, 'w'}, {10s, 'y'}, {11s, 'x'}, {12s, 'x'}}));
-    // Each recorded key waited on its own screen, a whole step; the keyboard's untimed.
+    TypingBackend terminal(typed_at(10s, "y") + typed_at(11s, "x") + typed_at(12s, "x"));
+    EXPECT_EQ(watch(terminal, "gxw").status, 0);
+    EXPECT_EQ(shown(terminal, kWholeGame),
+              (std::vector<std::pair<milliseconds, std::size_t>>{
+                  {0ms, 0}, {250ms, 1}, {500ms, 2}, {750ms, 3}, {10s, 4}, {11s, 5}}));
+    // Each recorded key's screen stood a whole step; the keyboard's waits are untimed.
     ASSERT_EQ(terminal.waits.size(), 6U);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(terminal.waits[i].timeout, 250ms) << i;
     for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(terminal.waits[i].timeout, std::nullopt) << i;
-    // Screen for screen the game that was recorded.
-    const GameRun direct = play(kSeed, 0, keys(kWholeGame));
-    EXPECT_TRUE(watched.screens == std::vector<Screen>(direct.waits.begin(),
-                                                       direct.waits.begin() + 6));
-    EXPECT_EQ(terminal.last, direct.final_screen);
+    EXPECT_EQ(terminal.last, play(kSeed, 0, keys(kWholeGame)).final_screen);
 }
 
 TEST(Watching, SpacePausesAndResumesAndOtherKeysAreNotPlayed) {
@@ -146,10 +148,10 @@ TEST(Watching, SpacePausesAndResumesAndOtherKeysAreNotPlayed) {
                             {5400ms, KeyEvent::key('q')},  // ignored: x keeps its moment
                             {20s, KeyEvent::key('y')}, {20s, KeyEvent::key('x')},
                             {20s, KeyEvent::key('x')}});
-    const Watched watched = watch(terminal, "gxw");
-    EXPECT_EQ(watched.end.status, 0);
-    EXPECT_EQ(watched.got, at({{5250ms, 'g'}, {5500ms, 'x'}, {5750ms, 'w'}, {20s, 'y'},
-                               {20s, 'x'}, {20s, 'x'}}));
+    EXPECT_EQ(watch(terminal, "gxw").status, 0);
+    EXPECT_EQ(shown(terminal, kWholeGame),
+              (std::vector<std::pair<milliseconds, std::size_t>>{
+                  {0ms, 0}, {5250ms, 1}, {5500ms, 2}, {5750ms, 3}, {20s, 4}, {20s, 5}}));
     // While paused the wait has no timeout: nothing spins.
     EXPECT_EQ(terminal.waits[1].at, 100ms);
     EXPECT_EQ(terminal.waits[1].timeout, std::nullopt);
@@ -160,54 +162,216 @@ TEST(Watching, SpacePausesAndResumesAndOtherKeysAreNotPlayed) {
     EXPECT_TRUE(rest_of_step);
 }
 
-TEST(Watching, EnterSkipsToTheEndOfTheRecord) {
-    for (const std::uint8_t enter : {13, 10}) {  // CR from a terminal, LF from a pipe
-        TypingBackend terminal({{300ms, KeyEvent::key(enter)},
-                                {9s, KeyEvent::key('y')}, {9s, KeyEvent::key('x')},
-                                {9s, KeyEvent::key('x')}});
-        const Watched watched = watch(terminal, "gxw");
-        EXPECT_EQ(watched.end.status, 0) << int{enter};
-        EXPECT_EQ(watched.got, at({{250ms, 'g'}, {300ms, 'x'}, {300ms, 'w'}, {9s, 'y'},
-                                   {9s, 'x'}, {9s, 'x'}}))
-            << int{enter};
-        // Enter while paused skips too.
-        TypingBackend paused({{10ms, KeyEvent::key(' ')}, {2s, KeyEvent::key(enter)}});
-        EXPECT_EQ(watch(paused, "gxw").got, at({{2s, 'g'}, {2s, 'x'}, {2s, 'w'}})) << int{enter};
+TEST(Watching, PlusAndMinusSetThePace) {
+    struct Case {
+        std::string controls;  // typed at once, at the start
+        milliseconds step;
+        std::string speed;
+    };
+    const Case cases[] = {
+        {"+", 125ms, "x2"},      {"++", 63ms, "x4"},  {"+++", 32ms, "x8"},
+        {"++++", 16ms, "x16"},   {"+++++++", 16ms, "x16"},  {"-", 500ms, "x0.5"},
+        {"--", 500ms, "x0.5"},   {"+-", 250ms, "x1"}, {"-+", 250ms, "x1"},
+    };
+    for (const Case& c : cases) {
+        TypingBackend terminal(typed_at(0ms, c.controls) + typed_at(10s, "yxx"));
+        EXPECT_EQ(watch(terminal, "gxw").status, 0) << c.controls;
+        // x16 steps 15.625 ms, x8 31.25 ms: a wait is rounded up to whole milliseconds.
+        const auto screens = shown(terminal, kWholeGame);
+        ASSERT_GE(screens.size(), 3U) << c.controls;
+        EXPECT_EQ(screens[1].first, c.step) << c.controls;
+        ASSERT_GE(terminal.titles.size(), 2U) << c.controls;
+        const std::string& title = terminal.titles[terminal.titles.size() - 2];
+        EXPECT_TRUE(title.ends_with(", " + c.speed)) << c.controls << ": " << title;
     }
+}
+
+TEST(Watching, EnterGoesToTheEndOfTheRecordAtOnce) {
+    for (const std::uint8_t enter : {13, 10}) {  // CR from a terminal, LF from a pipe
+        TypingBackend terminal({{300ms, KeyEvent::key(enter)}, {9s, KeyEvent::key('y')},
+                                {9s, KeyEvent::key('x')}, {9s, KeyEvent::key('x')}});
+        EXPECT_EQ(watch(terminal, "gxw").status, 0) << int{enter};
+        // The screens between are not drawn.
+        EXPECT_EQ(shown(terminal, kWholeGame),
+                  (std::vector<std::pair<milliseconds, std::size_t>>{
+                      {0ms, 0}, {250ms, 1}, {300ms, 3}, {9s, 4}, {9s, 5}}))
+            << int{enter};
+        // Enter while paused goes there too.
+        TypingBackend paused({{10ms, KeyEvent::key(' ')}, {2s, KeyEvent::key(enter)}});
+        watch(paused, "gxw");
+        EXPECT_EQ(shown(paused, kWholeGame),
+                  (std::vector<std::pair<milliseconds, std::size_t>>{{0ms, 0}, {2s, 3}}))
+            << int{enter};
+    }
+}
+
+TEST(Watching, LeftAndRightStepAKeyAndStopAtBothEnds) {
+    const KeyEvent left = KeyEvent::extended(75), right = KeyEvent::extended(77);
+    TypingBackend terminal({{0ms, KeyEvent::key(' ')}, {1s, left}, {2s, right}, {3s, right},
+                            {4s, right}, {5s, right}, {6s, right}, {7s, right}, {8s, left},
+                            {9s, left}, {10s, KeyEvent::key(' ')}});
+    watch(terminal, "gxwyx");
+    // Paused at 0, where Left stays; on to the end of the record (5 keys), where Right
+    // stays; back two, and space plays on from there.
+    EXPECT_EQ(shown(terminal, "gxwyxx"),
+              (std::vector<std::pair<milliseconds, std::size_t>>{{0ms, 0},
+                                                                 {2s, 1},
+                                                                 {3s, 2},
+                                                                 {4s, 3},
+                                                                 {5s, 4},
+                                                                 {6s, 5},
+                                                                 {8s, 4},
+                                                                 {9s, 3},
+                                                                 {10250ms, 4},
+                                                                 {10500ms, 5}}));
 }
 
 TEST(Watching, CtrlCAndSignalsEndTheGameWhileWatching) {
     TypingBackend terminal({{600ms, KeyEvent::interrupt()}});
-    const Watched watched = watch(terminal, "gxwyxx");
-    EXPECT_EQ(watched.end.status, 255);
-    EXPECT_EQ(watched.got, at({{250ms, 'g'}, {500ms, 'x'}}));
-    EXPECT_NE(screen_text(terminal.last).find("^C"), std::string::npos)
-        << screen_text(terminal.last);
+    EXPECT_EQ(watch(terminal, "gxwyxx").status, 255);
+    // The game takes Ctrl-C on the screen of its third key, as it would have.
+    const GameRun interrupted = play(kSeed, 0, keys("gx"));
+    EXPECT_EQ(terminal.last, interrupted.final_screen) << screen_text(terminal.last);
+    EXPECT_NE(screen_text(terminal.last).find("^C"), std::string::npos);
 
     TypingBackend paused({{10ms, KeyEvent::key(' ')}, {1s, KeyEvent::key(TypingBackend::kSignal)}});
-    const Watched ended = watch(paused, "gxwyxx");
-    EXPECT_EQ(ended.end.signal, 15);
-    EXPECT_TRUE(ended.got.empty());
+    const ProgramEnd ended = watch(paused, "gxwyxx");
+    EXPECT_EQ(ended.signal, SIGTERM);
+    EXPECT_EQ(ended.status, 128 + SIGTERM);
+    EXPECT_EQ(paused.last, play(kSeed, 0, {}).waits[0]);  // the screen it was watched at
 }
 
-TEST(Watching, ATimedWaitGivesUpBeforeTheKeyIsDueAndTheKeyKeepsItsMoment) {
-    TypingBackend terminal({});
-    WatchingBackend watching(terminal, keys("gx"), virtual_now);
-    EXPECT_EQ(watching.wait_key_for(Screen{}, 100ms), std::nullopt);
-    EXPECT_EQ(g_now, 100ms);
-    EXPECT_EQ(watching.wait_key_for(Screen{}, 100ms), std::nullopt);
-    const std::optional<KeyEvent> g = watching.wait_key_for(Screen{}, 100ms);
-    ASSERT_TRUE(g.has_value());
-    EXPECT_EQ(g->codes[0], 'g');
-    EXPECT_EQ(g_now, 250ms);
-    EXPECT_EQ(watching.wait_key(Screen{}).codes[0], 'x');
-    EXPECT_EQ(g_now, 500ms);
-    // The record is over: the keyboard's timed wait, as asked.
-    EXPECT_EQ(watching.wait_key_for(Screen{}, 40ms), std::nullopt);
-    EXPECT_EQ(terminal.waits.back().timeout, 40ms);
+TEST(Watching, TheTitleSaysWhatIsWatchedAndIsGivenBack) {
+    TypingBackend terminal({{100ms, KeyEvent::key(' ')}, {200ms, KeyEvent::key('+')},
+                            {300ms, KeyEvent::key(' ')}, {10s, KeyEvent::key('y')},
+                            {10s, KeyEvent::key('x')}, {10s, KeyEvent::key('x')}});
+    watch(terminal, "gxw");
+    EXPECT_EQ(terminal.titles,
+              (std::vector<std::string>{"zolm watching seven.rec: key 0 of 3, x1",
+                                        "zolm watching seven.rec: key 0 of 3, x1, paused",
+                                        "zolm watching seven.rec: key 0 of 3, x2, paused",
+                                        "zolm watching seven.rec: key 0 of 3, x2",
+                                        "zolm watching seven.rec: key 1 of 3, x2",
+                                        "zolm watching seven.rec: key 2 of 3, day 1, x2",
+                                        ""}));
 }
 
-// --watch with --record: the record holds the game's keys, recorded and typed after,
+TEST(Watching, StepsStopAtBothEndsAndPlayingPastTheLastKeyHandsOver) {
+    ViewerState state(2, {});
+    state.apply(ViewerControl::Pause);
+    const ViewerControl steps[] = {ViewerControl::Back,    ViewerControl::Forward,
+                                   ViewerControl::Forward, ViewerControl::Forward,
+                                   ViewerControl::Back,    ViewerControl::Back,
+                                   ViewerControl::Back};
+    std::vector<std::size_t> positions;
+    for (const ViewerControl step : steps) {
+        state.apply(step);
+        positions.push_back(state.position());
+    }
+    EXPECT_EQ(positions, (std::vector<std::size_t>{0, 1, 2, 2, 1, 0, 0}));
+    EXPECT_FALSE(state.handed_over());
+    state.apply(ViewerControl::Forward);
+    state.apply(ViewerControl::Forward);
+    EXPECT_FALSE(state.handed_over());  // paused at the end: still watching
+    state.apply(ViewerControl::Pause);
+    EXPECT_TRUE(state.handed_over());
+    EXPECT_EQ(state.position(), 2U);
+
+    ViewerState here(5, {});
+    here.next_key();
+    here.apply(ViewerControl::PlayOn);
+    EXPECT_TRUE(here.handed_over());
+    EXPECT_EQ(here.position(), 1U);
+}
+
+// The days of a reference game: ] and [ go from morning to morning.
+TEST(Watching, BracketsGoFromMorningToMorning) {
+    const Transcript t = reference("days.txt");
+    const Record record = record_of(t);
+    const GameHistory history = history_of(record);
+    ASSERT_GE(history.days.size(), 4U);
+    ViewerState state(history.keys, {history.days[0].key, history.days[1].key,
+                                     history.days[2].key, history.days[3].key});
+    const auto at = [&](std::size_t day) { return history.days[day].key; };
+    state.apply(ViewerControl::NextDay);
+    EXPECT_EQ(state.position(), at(0));
+    EXPECT_EQ(state.day(), 1U);
+    state.apply(ViewerControl::NextDay);
+    state.apply(ViewerControl::NextDay);
+    EXPECT_EQ(state.position(), at(2));
+    EXPECT_EQ(state.day(), 3U);
+    state.apply(ViewerControl::Back);  // the last key of day 2
+    EXPECT_EQ(state.day(), 2U);
+    state.apply(ViewerControl::PreviousDay);  // to its morning
+    EXPECT_EQ(state.position(), at(1));
+    state.apply(ViewerControl::PreviousDay);  // from a morning, to the one before
+    EXPECT_EQ(state.position(), at(0));
+    state.apply(ViewerControl::PreviousDay);  // and to the start
+    EXPECT_EQ(state.position(), 0U);
+    state.apply(ViewerControl::PreviousDay);
+    EXPECT_EQ(state.position(), 0U);
+    for (int i = 0; i < 6; ++i) state.apply(ViewerControl::NextDay);  // no morning after day 4
+    EXPECT_EQ(state.position(), at(3));
+    EXPECT_FALSE(state.handed_over());
+
+    // In the terminal: ] twice while paused shows the second morning, the night's screen.
+    std::vector<TypingBackend::Typed> typed = {{0ms, KeyEvent::key(' ')},
+                                               {1s, KeyEvent::key(']')},
+                                               {2s, KeyEvent::key(']')}};
+    TypingBackend terminal(typed);
+    GameStart start = watched_start(record.seed, record.debug_value, record.keys);
+    play_prepared(terminal, start, virtual_now);
+    ASSERT_FALSE(terminal.waits.empty());
+    const Screen& second_morning = terminal.waits.back().screen;
+    EXPECT_EQ(compare_screen(second_morning, t.waits[at(1)]), "");
+    EXPECT_EQ(row_text(second_morning, 1).substr(0, 16), "The day is over.");
+}
+
+// Play on from here, in every reference game from the middle of it: the keyboard goes
+// on with the transcript's own keys, the screens are the transcript's, and the record
+// is the whole game's.
+TEST(Watching, PlayOnFromTheMiddleOfEachReferenceGame) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zolm-watch-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const char* file : kTranscriptFiles) {
+        const Transcript t = reference(file);
+        const Record record = record_of(t);
+        std::string whole = record_header(record.seed, record.debug_value);
+        for (const KeyEvent& key : record.keys) whole += record_key_line(key);
+        const std::size_t from = record.keys.size() / 2;
+        // Paused, Right to the middle, p, then the rest from the keyboard (and the
+        // transcript's Ctrl-C, if it ends so).
+        std::vector<TypingBackend::Typed> typed = {{0ms, KeyEvent::key(' ')}};
+        for (std::size_t i = 0; i < from; ++i) typed.push_back({1s, KeyEvent::extended(77)});
+        typed.push_back({2s, KeyEvent::key('p')});
+        for (std::size_t i = from; i < t.keys.size(); ++i) typed.push_back({3s, t.keys[i].event});
+        TypingBackend terminal(typed);
+
+        GameStart start = watched_start(record.seed, record.debug_value, record.keys);
+        const fs::path path = dir / (std::string(file) + ".rec");
+        start.record =
+            std::make_unique<RecordWriter>(path.string(), record.seed, record.debug_value);
+        const ProgramEnd end = play_prepared(terminal, start, virtual_now);
+        EXPECT_EQ(end.status, t.exit_status) << file;
+        // The waits of the game from `from` on: those after the p.
+        std::vector<Screen> after;
+        for (const auto& wait : terminal.waits)
+            if (wait.at >= 2s) after.push_back(wait.screen);
+        ASSERT_EQ(after.size(), t.waits.size() - from) << file;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            ASSERT_EQ(compare_screen(after[i], t.waits[from + i]), "")
+                << file << " at wait " << from + i + 1;
+        EXPECT_EQ(compare_screen(terminal.last, t.final_screen, false), "") << file;
+        start.record.reset();
+        std::stringstream text;
+        text << std::ifstream(path).rdbuf();
+        EXPECT_EQ(text.str(), whole) << file;
+    }
+    fs::remove_all(dir);
+}
+
+// --watch with --record: the record holds the game's keys, watched and typed after,
 // and none of the controls.
 TEST(Watching, WithARecordTheWholeGameIsRecorded) {
     namespace fs = std::filesystem;
@@ -221,10 +385,10 @@ TEST(Watching, WithARecordTheWholeGameIsRecorded) {
     auto prepared = prepare_game(command, (dir / "debug").c_str(), 0, out, err);
     ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
     TypingBackend terminal({{100ms, KeyEvent::key(' ')}, {200ms, KeyEvent::key(' ')},
-                            {300ms, KeyEvent::key('q')}, {5s, KeyEvent::key('w')},
-                            {5s, KeyEvent::key('y')}, {5s, KeyEvent::key('x')},
-                            {5s, KeyEvent::key('x')}});
-    EXPECT_EQ(play_prepared(terminal, std::get<GameStart>(prepared)).status, 0);
+                            {300ms, KeyEvent::key('q')}, {400ms, KeyEvent::extended(75)},
+                            {5s, KeyEvent::key('w')}, {5s, KeyEvent::key('y')},
+                            {5s, KeyEvent::key('x')}, {5s, KeyEvent::key('x')}});
+    EXPECT_EQ(play_prepared(terminal, std::get<GameStart>(prepared), virtual_now).status, 0);
     std::stringstream text;
     text << std::ifstream(dir / "whole.rec").rdbuf();
     EXPECT_EQ(text.str(), "zolm-record 1\nseed 7\ndebug 0\nkey 103\nkey 120\nkey 119\n"

@@ -94,9 +94,22 @@ play resumed 'yxx' --replay first.rec --record again.rec
 check "resumed game status" 0 "$(status resumed)"
 cmp -s direct.out resumed.out || fail "the resumed game drew other bytes than the game"
 cmp -s whole.rec again.rec || fail "the resumed game's record differs from the whole game's"
-# The same file may be replayed and recorded: it is read whole before it is written.
-play same 'yxx' --replay first.rec --record first.rec
-cmp -s whole.rec first.rec || fail "a record replayed into itself is not the whole game"
+# A record is never written over while it is played: the same file to --replay or
+# --watch and to --record, under any name (a symbolic or a hard link), is refused.
+cp first.rec first.copy
+ln -s first.rec link.rec
+ln first.rec hard.rec
+for args in "--replay first.rec --record first.rec" "--watch first.rec --record first.rec" \
+    "--replay first.rec --record link.rec" "--watch link.rec --record ./first.rec" \
+    "--record hard.rec --replay first.rec"; do
+    # shellcheck disable=SC2086
+    play same 'yxx' $args
+    check "status for $args" 64 "$(status same)"
+    check "stdout for $args" "" "$(cat same.out)"
+    grep -q "^zolm: options '--\(replay\|watch\)' and '--record' name the same file" same.err ||
+        fail "error for $args: $(cat same.err)"
+    cmp -s first.rec first.copy || fail "$args changed the record"
+done
 
 # Windows line ends: the same game.
 sed 's/$/\r/' whole.rec >crlf.rec
@@ -207,7 +220,9 @@ check "output while paused" "$size" "$(stat -c %s paused.out)"
 printf '\r' >&4
 finish paused 30
 check "skipped game status" 0 "$(status paused)"
-cmp -s long.out paused.out || fail "the skipped watch drew other bytes than the game"
+# Enter goes to the end at once: the screens between are not drawn.
+(($(stat -c %s paused.out) < $(stat -c %s long.out))) ||
+    fail "the skipped watch drew the screens it skipped"
 # Keys typed while watching are not played, and Ctrl-C ends it.
 watch_game stopped --watch long.rec --record stopped.rec
 printf 'wyxx' >&4
@@ -224,6 +239,56 @@ for args in "--watch whole.rec --replay whole.rec" "--watch whole.rec --seed 7";
     check "status for $args" 64 "$(status conflict)"
     grep -q "cannot be used together" conflict.err || fail "error for $args: $(cat conflict.err)"
 done
+
+# The figures of each day of a record: a table, or CSV; no "debug" file needed.
+rm debug
+"$zolm" --history long.rec >history.out 2>history.err
+check "--history status and stderr" "0 " "$? $(cat history.err)"
+check "--history header" "Day  Key  Date        Time  Rating  Loyalty  Version  Known bugs  \
+Known RFE's  Found  Uploads" "$(head -1 history.out)"
+check "--history first day" "  1    2  1996.01.28  2:00   30.0%    25.00  Gamma 1         0\\0  \
+      0\\0\\0    0\\0        0" "$(sed -n 2p history.out)"
+check "--history end" "Quit on 1996.01.28, day 1, after 306 keys: rating 30.0%, fan loyalty \
+25.00, version Gamma 1." "$(tail -1 history.out)"
+"$zolm" --history=long.rec --csv >csv.out
+check "--csv status" 0 "$?"
+check "--csv" "day,key,date,minutes,rating,fan_loyalty,version,known_minor_bugs,known_major_bugs,\
+known_minor_rfes,known_major_rfes,known_global_rfes,found_minor_bugs,found_major_bugs,uploads
+1,2,1996.01.28,120,30.0,25.00,Gamma 1,0,0,0,0,0,0,0,0" "$(cat csv.out)"
+"$zolm" --history cut.rec >cut-history.out 2>cut-history.err
+check "--history of a cut record" "0 zolm: record file 'cut.rec', line 7: cut off in the middle \
+(no line end) and left out; the replay ends after 3 keys" "$? $(cat cut-history.err)"
+"$zolm" --history long.rec >/dev/full 2>full.err
+check "--history to a full disk" "1 zolm: write error: No space left on device" "$? $(cat full.err)"
+for args in "--history missing.rec" "--history damaged.rec" "--history empty.fifo"; do
+    # shellcheck disable=SC2086
+    timeout 10 "$zolm" $args >bad.out 2>bad.err
+    check "status for $args" 64 "$?"
+    check "stdout for $args" "" "$(cat bad.out)"
+    grep -q "^zolm: .*record file '" bad.err || fail "error for $args: $(cat bad.err)"
+done
+echo 0 >debug
+
+# The game of the day: the seed is today's date in UTC as YYYYMMDD.
+before=$(date -u +%Y%m%d)
+play daily "$quit_keys" --daily --record daily.rec
+after=$(date -u +%Y%m%d)
+check "--daily status" 0 "$(status daily)"
+seed=$(sed -n 's/^seed //p' daily.rec)
+[[ $seed == "$before" || $seed == "$after" ]] || fail "--daily played seed $seed on $before"
+play seeded "$quit_keys" --seed "$seed"
+cmp -s daily.out seeded.out || fail "--daily is not the game of --seed $seed"
+
+for args in "--daily --seed 7" "--daily --watch whole.rec" "--history whole.rec --record x.rec" \
+    "--history whole.rec --replay whole.rec"; do
+    # shellcheck disable=SC2086
+    play conflict '' $args
+    check "status for $args" 64 "$(status conflict)"
+    grep -q "cannot be used together" conflict.err || fail "error for $args: $(cat conflict.err)"
+done
+play csv_alone '' --csv
+check "--csv without --history" "64 zolm: option '--csv' needs '--history FILE'" \
+    "$(status csv_alone) $(head -1 csv_alone.err)"
 
 if ((failures > 0)); then
     echo "$failures command-line check(s) failed"

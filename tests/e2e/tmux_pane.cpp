@@ -169,6 +169,12 @@ Screen TmuxPane::capture(bool* cursor_visible) {
 
 std::string TmuxPane::text() { return tmux({"capture-pane", "-p"}); }
 
+std::string TmuxPane::title() {
+    std::string title = tmux({"display", "-p", "#{pane_title}"});
+    if (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+}
+
 bool TmuxPane::autowrap() { return tmux({"display", "-p", "#{wrap_flag}"}).rfind('1', 0) == 0; }
 
 bool TmuxPane::eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout) {

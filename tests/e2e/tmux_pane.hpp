@@ -46,6 +46,7 @@ public:
     // The pane's top-left 80x25 cells with colours, the cursor, whether it shows.
     Screen capture(bool* cursor_visible = nullptr);
     std::string text();  // all the pane's lines, trailing blanks cut
+    std::string title();  // the pane's title, as the program in it set it
     bool autowrap();     // whether a character in the last column wraps
 
     // Polls `done` until it holds; false after `timeout`.

@@ -25,4 +25,5 @@ plant ansi/renderer.hpp terminal/terminal.hpp
 plant work/work_menu.cpp internet/upload.hpp
 plant days/day_screen.cpp terminal/terminal.hpp
 plant terminal/terminal.cpp game/random.hpp
+plant lines/line_writer.cpp ansi/renderer.hpp
 echo "all planted includes caught"

@@ -16,7 +16,8 @@ cmake -S "$copy" -B "$copy/build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=
     -DZOLM_BUILD_TESTS=OFF -DZOLM_HARDEN=OFF >"$scratch/configure.log" 2>&1 ||
     { cat "$scratch/configure.log"; echo "FAIL: configure"; exit 1; }
 build() { cmake --build "$copy/build" --target "$@" >"$scratch/build.log" 2>&1; }
-build zolm_console_alone zolm_ansi_alone zolm_game_alone zolm_work_alone zolm_terminal_alone ||
+build zolm_console_alone zolm_ansi_alone zolm_lines_alone zolm_game_alone zolm_work_alone \
+    zolm_terminal_alone ||
     { tail -30 "$scratch/build.log"; echo "FAIL: the sources as they are do not build"; exit 1; }
 
 # plant_include FILE INCLUDE TARGET: the include check and the build of TARGET both fail.
@@ -27,7 +28,7 @@ plant_include() {
         echo "FAIL: the include check let $1 include $2"; exit 1
     fi
     if build "$3"; then echo "FAIL: $3 built with $1 including $2"; exit 1; fi
-    grep -q "$2.*No such file" "$scratch/build.log" ||
+    grep -q -E "$2.*(No such file|file not found)" "$scratch/build.log" ||
         { tail -20 "$scratch/build.log"; echo "FAIL: the build did not stop at $2"; exit 1; }
     cp "$scratch/saved" "$copy/src/$1"
     echo "caught by both: $1 including $2"
@@ -37,6 +38,7 @@ plant_include console/menu.cpp game/game_state.hpp zolm_console
 plant_include ansi/renderer.hpp terminal/terminal.hpp zolm_ansi
 plant_include work/work_menu.cpp internet/upload.hpp zolm_work
 plant_include terminal/terminal.cpp game/random.hpp zolm_terminal
+plant_include lines/line_writer.cpp ansi/renderer.hpp zolm_lines
 
 # plant_call FILE FUNCTION TARGET: FUNCTION of a layer above, declared and called in
 # FILE, leaves TARGET unlinked.

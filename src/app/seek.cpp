@@ -1,0 +1,22 @@
+#include "app/seek.hpp"
+
+#include "days/game_flow.hpp"
+
+namespace zolm {
+
+KeyEvent HeadlessBackend::wait_key(const Screen& screen) {
+    screen_ = screen;
+    if (next_ < stop_at_) return keys_[next_++];
+    stopped_ = true;
+    throw ProgramEnd{};
+}
+
+Seek seek(const Record& record, std::size_t keys) {
+    HeadlessBackend headless(record.keys, keys);
+    const ProgramEnd end = play_game(headless, record.seed, record.debug_value);
+    Seek result{headless.screen(), headless.keys_yielded(), std::nullopt};
+    if (!headless.stopped()) result.ended = end;
+    return result;
+}
+
+}  // namespace zolm

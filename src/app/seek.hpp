@@ -1,0 +1,46 @@
+#pragma once
+// A record's prefix replays exactly, so the screen at any key of it is the game
+// played again from its start through that many keys, with no screen to draw the
+// frames in between on. What the viewer, --history and the page stand on.
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "app/record_file.hpp"
+#include "console/backend.hpp"
+#include "console/console.hpp"
+
+namespace zolm {
+
+// Yields `keys` up to `stop_at` of them and shows nothing. At the wait after them it
+// keeps that wait's screen and ends the game with a ProgramEnd, the way every game
+// ends, so that nothing of it is left for the next one.
+class HeadlessBackend : public TimedBackend {
+public:
+    HeadlessBackend(const std::vector<KeyEvent>& keys, std::size_t stop_at)
+        : keys_(keys), stop_at_(stop_at < keys.size() ? stop_at : keys.size()) {}
+    KeyEvent wait_key(const Screen& screen) override;
+    void show(const Screen& screen) override { screen_ = screen; }
+
+    const Screen& screen() const { return screen_; }  // the last one waited on or shown
+    std::size_t keys_yielded() const { return next_; }
+    bool stopped() const { return stopped_; }  // false: the game ended by itself
+
+private:
+    const std::vector<KeyEvent>& keys_;
+    std::size_t stop_at_;
+    std::size_t next_ = 0;
+    bool stopped_ = false;
+    Screen screen_{};
+};
+
+struct Seek {
+    Screen screen;                     // what the game shows once `keys` keys are played
+    std::size_t keys = 0;              // the keys played: fewer when the game ended sooner
+    std::optional<ProgramEnd> ended;   // how the game ended, when it did by then
+};
+
+// The game of `record` after its first `keys` keys (all of them when there are fewer).
+Seek seek(const Record& record, std::size_t keys);
+
+}  // namespace zolm
