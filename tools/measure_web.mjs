@@ -12,11 +12,12 @@
 //  - the page's own work per key: from the key's keydown event to the rows it changed
 //    updated in the page, median and 99th percentile over tests/data/victory.txt (592
 //    keys pressed on the keyboard);
+//  - Continue of a kept game of 591 keys (the victory game but its last key) to its
+//    screen, median and 99th percentile of LOADS x 2 times;
 //  - the link that shares each reference game (its length in characters, the page's
-//    address on 127.0.0.1 included), and the seek: the screen at each of the 593 keys of
-//    the victory game (from before its first key to after its last), the game played
-//    again from its start without drawing, three times over; alone, and as the viewer
-//    shows it (a step on, the screen painted).
+//    address on 127.0.0.1 included), and the seek: the viewer stepping through the
+//    victory game, each screen the game played again from its start to that key
+//    without drawing, and painted.
 //   [LOADS=N] node tools/measure_web.mjs [SITE_DIR]      (default build-web/site, 12 loads)
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -24,7 +25,8 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import {
-  TRANSCRIPTS, loadTranscript, newPage, openGame, settle, siteDir, startBrowser, transcriptParams,
+  TRANSCRIPTS, compareScreen, loadTranscript, newPage, openGame, readScreen, settle, siteDir,
+  startBrowser, transcriptParams,
 } from '../tests/web/harness.mjs';
 import { serveSite } from '../web/serve.mjs';
 
@@ -149,33 +151,47 @@ try {
               `99th percentile ${percentile(times, 99).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms`);
   if (page.problems.length) throw new Error(page.problems.join('\n'));
 
+  // Continue of a long kept game.
+  const keys = t.keys.slice(0, -1);
+  const record = `zolm-record 1\nseed ${t.seed}\ndebug 0\n${keys.map((k) => `key ${k.codes.replace(',', ' ')}\n`).join('')}`;
+  const continued = [];
+  const again = await newPage(session);
+  for (let i = 0; i < LOADS * 2; i++) {
+    await openGame(again, session.url({ seed: 1 }));
+    await again.evaluate((text, seed) => {
+      localStorage.clear();
+      localStorage.setItem('zolm.game.long', JSON.stringify({ id: 'long', record: text, seed, played: Date.now(), summary: {} }));
+    }, record, t.seed);
+    await openGame(again, session.url({ seed: 1 }));
+    continued.push(await again.evaluate((count) => new Promise((done) => {
+      const start = performance.now();
+      if (!zolm.continue()) throw new Error('nothing to continue');
+      const check = () => {
+        const text = zolm.record();
+        if (zolm.waiting && text && text.split('\nkey ').length - 1 === count) done(performance.now() - start);
+        else setTimeout(check, 0);
+      };
+      check();
+    }), keys.length));
+  }
+  const screen = await readScreen(again);
+  if (compareScreen(screen, t.waits[keys.length]) !== '') throw new Error('Continue showed another screen');
+  console.log(`Continue of ${keys.length} keys to its screen, ${continued.length} times: median ` +
+              `${median(continued).toFixed(1)} ms, 99th percentile ${percentile(continued, 99).toFixed(1)} ms`);
+  if (again.problems.length) throw new Error(again.problems.join('\n'));
+
   // The links of the reference games: each one's record, made from its keys.
   const recordOf = (game) => `zolm-record 1\nseed ${game.seed}\ndebug ${parseInt(game.debug, 10) || 0}\n` +
     game.keys.map((key) => `key ${key.codes.split(',').join(' ')}\n`).join('');
   const links = {};
   for (const name of TRANSCRIPTS) {
     const game = loadTranscript(name);
-    links[name] = await page.evaluate(async (record) => (await import('./share.js')).gameLink(record), recordOf(game));
+    links[name] = await page.evaluate((record) => zolm.link(record), recordOf(game));
     console.log(`link of ${name} (${game.keys.length} keys, a record of ${recordOf(game).length} bytes): ` +
                 `${links[name].length} characters`);
   }
 
-  // Seeks over the victory game: alone, then as the viewer steps on.
-  const seeks = await page.evaluate(async (record) => {
-    const { openStory } = await import('./story.js');
-    const story = await openStory(new TextEncoder().encode(record), 'victory', () => {});
-    const times = [];
-    for (let round = 0; round < 3; round++) {
-      for (let keys = 0; keys <= story.length; keys++) {
-        const start = performance.now();
-        story.seek(keys);
-        times.push(performance.now() - start);
-      }
-    }
-    return times;
-  }, recordOf(t));
-  console.log(`seek over ${seeks.length} screens (${seeks.length / 3} keys, three times): median ${median(seeks).toFixed(2)} ms, ` +
-              `99th percentile ${percentile(seeks, 99).toFixed(2)} ms, max ${Math.max(...seeks).toFixed(2)} ms`);
+  // Seeks over the victory game, as the viewer steps on.
   const viewer = await newPage(session);
   await viewer.goto(`${links['victory.txt']}&k=0`, { waitUntil: 'load' });
   await viewer.waitForFunction(() => window.zolm && zolm.viewer !== null, { timeout: 10000 });
@@ -188,7 +204,7 @@ try {
     }
     return times;
   });
-  console.log(`the viewer's step on, the screen painted, over ${steps.length} keys: median ${median(steps).toFixed(2)} ms, ` +
+  console.log(`the viewer's seek to the next key, the screen painted, over ${steps.length} keys: median ${median(steps).toFixed(2)} ms, ` +
               `99th percentile ${percentile(steps, 99).toFixed(2)} ms, max ${Math.max(...steps).toFixed(2)} ms`);
   if (viewer.problems.length) throw new Error(viewer.problems.join('\n'));
 } finally {

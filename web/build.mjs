@@ -1,37 +1,56 @@
-// Puts the site together in SITE_DIR, beside the game module (zolm.js and zolm.wasm)
-// that the build has linked there: the page's files from web/, its icons and web app
-// manifest, the copy of the page that works opened from disk (zolm-standalone.html:
-// browsers load no ES modules and fetch nothing from file:// pages, so it holds the
-// page's modules and the wasm in one file), and last the service worker, which names
-// the version and the files it keeps.
-//   node web/build.mjs SITE_DIR
+// Puts the site together in SITE_DIR (made anew) from the game module that the build
+// linked in GAME_DIR (zolm.js and zolm.wasm) and the page's files in web/: the page's
+// modules and the game module in one script (page.js), the modules it loads when it
+// first needs them in another (later.js), the chart library (uPlot, from npm), the wasm,
+// the page's HTML and style, its icons and web app manifest, the copy of the page that works opened from
+// disk (zolm-standalone.html: browsers load no ES modules and fetch nothing from file://
+// pages, so it holds the page and the wasm in one file), and last the service worker,
+// which names the version and the files it keeps.
+//   node web/build.mjs GAME_DIR SITE_DIR
 import { createHash } from 'node:crypto';
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { iconPng } from './icons.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
-const site = process.argv[2];
+const [game, site] = process.argv.slice(2);
 if (!site) {
-  console.error('usage: node web/build.mjs SITE_DIR');
+  console.error('usage: node web/build.mjs GAME_DIR SITE_DIR');
   process.exit(2);
 }
+rmSync(site, { recursive: true, force: true });
+mkdirSync(site, { recursive: true });
+copyFileSync(join(game, 'zolm.wasm'), join(site, 'zolm.wasm'));
 
 // The page's own files, as they are.
-const PAGE_FILES = ['index.html', 'page.css', 'main.js', 'wasm.js', 'game.js', 'screen.js',
-  'keys.js', 'keypad.js', 'fit.js', 'address.js', 'records.js', 'offline.js', 'storage.js',
-  'watch.js', 'share.js', 'story.js', 'viewer.js', 'chart.js', 'chart-library.js'];
-for (const name of PAGE_FILES) writeFileSync(join(site, name), readFileSync(join(here, name)));
+// The page's own files, its scripts and style made smaller (terser, from npm, pinned;
+// the sources in web/ are what to read).
+let terser;
+try {
+  terser = createRequire(join(here, 'package.json'))('terser');
+} catch {
+  console.error('build: terser is not installed in web/node_modules: run npm ci --prefix web');
+  process.exit(1);
+}
+const smaller = async (name, module) => {
+  const result = await terser.minify(readFileSync(join(here, name), 'utf8'),
+    { module, ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: false } });
+  return result.code;
+};
+const minifiedCss = (css) => css.replace(/\/\*[^]*?\*\//g, '').replace(/\s+/g, ' ').replace(/\s*([{};,>])\s*/g, '$1');
+writeFileSync(join(site, 'page.css'), minifiedCss(readFileSync(join(here, 'page.css'), 'utf8')));
+writeFileSync(join(site, 'index.html'), readFileSync(join(here, 'index.html')));
 
 // The chart library, as npm brought it (web/package-lock.json pins it), fetched only when
 // a chart is first shown (chart-library.js).
 const CHART_LIBRARY = { 'uplot.min.js': 'uPlot.iife.min.js', 'uplot.min.css': 'uPlot.min.css' };
 const chartLibrary = {};
 for (const [name, file] of Object.entries(CHART_LIBRARY)) {
-  chartLibrary[name] = readFileSync(join(here, 'node_modules', 'uplot', 'dist', file), 'latin1');
-  writeFileSync(join(site, name), chartLibrary[name], 'latin1');
+  chartLibrary[name] = readFileSync(join(here, 'node_modules', 'uplot', 'dist', file), 'utf8');
+  writeFileSync(join(site, name), chartLibrary[name]);
 }
 
 // ---- installable: icons and the manifest ----
@@ -58,24 +77,27 @@ writeFileSync(join(site, 'zolm.webmanifest'), `${JSON.stringify({
 
 // ---- the page from disk ----
 
-// The page's ES modules as one classic script. Our modules keep to the forms below
+// The page's ES modules as classic scripts. Our modules keep to the forms below
 // (relative imports of named or default bindings; import('./name.js') of a module
-// loaded later; exports of declarations, of a list or a default name), which is all
-// this needs to read. `replace` maps a module's name to the source that stands in for
-// it. A module loaded later runs with the others here, and its import() finds it.
+// loaded when first needed; exports of declarations, of a list or a default name),
+// which is all this needs to read. `replace` maps a module's name to the source that
+// stands in for it. Each module becomes an entry of one `modules` object; an import()
+// is `later()` (the script that holds the modules loaded later, once) and then that
+// entry.
 function bundle(entry, replace) {
   const seen = new Set();
   const done = new Map();  // in the order they are to run: every module after its imports
-  const later = [];        // modules that only an import() asks for
+  const asked = [];        // what an import() asks for
   const visit = (name) => {
     if (seen.has(name)) return;
     seen.add(name);
-    let source = replace[name] ?? readFileSync(join(site, name), 'latin1');
+    // Our modules from their sources, the game module as the build linked it.
+    let source = replace[name] ?? readFileSync(join(name === 'zolm.js' ? game : here, name), 'utf8');
     const exported = [];
     const imports = [];
     source = source.replace(/\bimport\(\s*'\.\/([\w.-]+)'\s*\)/g, (_, from) => {
-      later.push(from);
-      return `Promise.resolve().then(() => modules['${from}'])`;
+      asked.push(from);
+      return `later().then(() => modules['${from}'])`;
     });
     source = source.replace(/^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'\.\/([\w.-]+)';[^\n]*$/gm,
       (_, single, names, from) => {
@@ -102,13 +124,29 @@ function bundle(entry, replace) {
   };
   visit(entry);
   const atOnce = [...done.keys()];
-  for (let i = 0; i < later.length; i++) visit(later[i]);
+  for (let i = 0; i < asked.length; i++) visit(asked[i]);
+  const later = [...done.keys()].filter((name) => !atOnce.includes(name));
+  const code = (names) => names.map((name) => done.get(name)).join('');
   return {
-    script: `(() => {\n'use strict';\nconst modules = {};\n${[...done.values()].join('')}})();\n`,
+    // Every module in one script.
+    script: `(() => {\n'use strict';\nconst modules = {};\nconst later = () => Promise.resolve();\n` +
+            `${code(atOnce)}${code(later)}})();\n`,
+    // The modules at once, and those loaded later in a script of their own, LATER_SCRIPT,
+    // handed the same modules object by the element that loads it.
+    first: `(() => {\n'use strict';\nconst modules = {};\nlet loading = null;
+const later = () => loading ??= new Promise((loaded, failed) => {
+  const script = Object.assign(document.createElement('script'), { src: '${LATER_SCRIPT}', modules });
+  script.addEventListener('load', loaded);
+  script.addEventListener('error', () => { loading = null; script.remove(); failed(new Error('${LATER_SCRIPT} could not be loaded')); });
+  document.head.append(script);
+});
+${code(atOnce)}})();\n`,
+    rest: `(() => {\n'use strict';\nconst modules = document.currentScript.modules;\n${code(later)}})();\n`,
     modules: atOnce,
-    later: [...done.keys()].filter((name) => !atOnce.includes(name)),
+    later,
   };
 }
+const LATER_SCRIPT = 'later.js';
 
 const wasm = readFileSync(join(site, 'zolm.wasm')).toString('base64');
 const wasmModule = `// The game's wasm, inside the page opened from disk.
@@ -137,30 +175,35 @@ return uPlot;
   return Promise.resolve(library);
 }
 `;
-const { script, modules, later } = bundle('main.js', { 'wasm.js': wasmModule, 'chart-library.js': chartModule });
-const css = readFileSync(join(here, 'page.css'), 'latin1');
-let html = readFileSync(join(here, 'index.html'), 'latin1');
-// The page fetches every module at once but those loaded later: its list in index.html
-// must name the first and none of the others.
+// The page's modules and the game module as one script for the site: one request
+// instead of a dozen on a first visit; those it needs later in another.
+const page = bundle('main.js', {});
+const minified = async (script) => (await terser.minify(script,
+  { ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: false } })).code;
+writeFileSync(join(site, 'page.js'), await minified(page.first));
+writeFileSync(join(site, LATER_SCRIPT), await minified(page.rest));
+const { script, modules } = bundle('main.js', { 'wasm.js': wasmModule, 'chart-library.js': chartModule });
+const css = readFileSync(join(here, 'page.css'), 'utf8');
+let html = readFileSync(join(here, 'index.html'), 'utf8');
+// The start script names the modules page.js holds: its list must be whole.
 const start = /<script id="start">[^]*?<\/script>\n/.exec(html);
 const unlisted = modules.filter((name) => !start || !start[0].includes(`'${name}'`));
 if (!start || unlisted.length)
-  throw new Error(`index.html: its start script does not fetch ${unlisted.join(', ') || 'the page'}`);
-const early = later.filter((name) => start[0].includes(`'${name}'`));
-if (early.length) throw new Error(`index.html: its start script fetches ${early.join(', ')}, which load later`);
+  throw new Error(`index.html: its start script does not name ${unlisted.join(', ') || 'the page'}`);
 html = html
   .replace(start[0], '')
   .replace('<link rel="stylesheet" href="page.css">', () => `<style>\n${css}</style>`)
   .replace('</body>', () => `<script>\n${script.replace(/<\/(script)/gi, '<\\/$1')}</script>\n</body>`);
 if (html.includes('href="page.css"')) throw new Error('index.html: no stylesheet link to put the style in');
-writeFileSync(join(site, 'zolm-standalone.html'), html, 'latin1');
+writeFileSync(join(site, 'zolm-standalone.html'), html, 'utf8');
 
 // ---- offline: the service worker, with the version of everything above ----
 
 const kept = readdirSync(site).filter((name) => !['sw.js', 'zolm-standalone.html'].includes(name)).sort();
 const hash = createHash('sha256');
 for (const name of kept) hash.update(`${name}\0`).update(readFileSync(join(site, name)));
-const worker = readFileSync(join(here, 'sw.js'), 'latin1')
+const worker = (await smaller('sw.js', false))
   .replace('@VERSION@', hash.digest('hex').slice(0, 16))
-  .replace("'@FILES@'", JSON.stringify(['./', ...kept]));
-writeFileSync(join(site, 'sw.js'), worker, 'latin1');
+  .replace(/(["'])@FILES@\1/, JSON.stringify(['./', ...kept]));
+if (worker.includes('@')) throw new Error('sw.js: its version or files were not filled in');
+writeFileSync(join(site, 'sw.js'), worker);

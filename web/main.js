@@ -11,6 +11,7 @@ import { keepForOffline } from './offline.js';
 import { attachRecordFiles, replayOf, saveRecord } from './records.js';
 import { createScreen } from './screen.js';
 import { forgetGame, keepGame, keptGames, newGameId } from './storage.js';
+import { gameLink } from './share.js';
 import { attachWatching } from './watch.js';
 
 const $ = (id) => document.getElementById(id);
@@ -387,5 +388,7 @@ window.zolm = Object.freeze({
   // watched; the chart of the days: {shown, drawn}.
   get viewer() { return watching.state; },
   get chart() { return watching.chart; },
+  // The link that shows the game of a record's text, at key `key` (null: from its start).
+  link: (record, key = null) => gameLink(record, key),
   keyToFrame: () => keyToFrame.slice(),                       // ms, one per key typed
 });

@@ -78,7 +78,13 @@ test('a lone Esc is a key once its wait is over; Ctrl-Z is a key; Ctrl-C ends; N
   const ended = await readScreen(page);
   assert.ok(ended.text.some((row) => row.startsWith('^C')), 'the game wrote ^C');
   assert.equal(await page.evaluate(() => zolm.waiting), false);
+  assert.match(await page.evaluate(() => document.title), /^Game over/);
 
+  // After the end any key is a new game (and New game is one too).
+  await press(page, ['KeyQ']);
+  await settle(page);
+  assert.equal(await page.evaluate(() => zolm.status), null);
+  assert.equal((await readScreen(page)).text[0].trimEnd(), 'Textcolor? (G)reen, (C)yan, G(r)ay.');
   await page.click('#new-game');
   await settle(page);
   assert.equal(await page.evaluate(() => zolm.status), null);

@@ -174,10 +174,7 @@ for (const name of TRANSCRIPTS) {
 async function linkTo(t, key = null) {
   const page = await newPage(session);
   await openGame(page, session.url());
-  const link = await page.evaluate(async (record, k) => {
-    const { gameLink } = await import('./share.js');
-    return gameLink(record, k);
-  }, referenceRecord(t), key);
+  const link = await page.evaluate((record, k) => zolm.link(record, k), referenceRecord(t), key);
   await page.close();
   return link;
 }

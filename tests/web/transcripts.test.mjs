@@ -27,6 +27,8 @@ for (const name of TRANSCRIPTS) {
       assert.equal(diff, '', `at wait ${i + 1} (before key ${key.name})`);
       await page.evaluate((b) => zolm.type(b), key.bytes);
       await settle(page);
+      // While it runs the tab shows the game's date and rating, once the panel has.
+      if (i === 3) assert.match(await page.evaluate(() => document.title), /^1996\.01\.28 · 30\.0% · /);
     }
     assert.equal(await page.evaluate(() => zolm.status), t.exit, 'exit status');
     // The line under the screen says how: the long game is won, the others are quit.
