@@ -20,6 +20,19 @@ const puppeteer = require('puppeteer-core');
 export const siteDir = resolve(process.argv[2] || join(sourceDir, 'build-web', 'site'));
 export const dataDir = process.env.ZOLM_TEST_DATA || join(sourceDir, 'tests', 'data');
 
+// The terminal build's zolm, for the tests that pass records between it and the page
+// (ZOLM_NATIVE, else build/zolm); a test file that needs it is skipped without it (exit
+// status 77).
+export function nativeZolm() {
+  const native = resolve(process.env.ZOLM_NATIVE || join(sourceDir, 'build', 'zolm'));
+  if (!existsSync(native)) {
+    console.log(`SKIP: no terminal build at ${native} (cmake --preset default && ` +
+                'cmake --build build, or set ZOLM_NATIVE)');
+    process.exit(77);
+  }
+  return native;
+}
+
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const dir of (process.env.PATH || '').split(delimiter)) {

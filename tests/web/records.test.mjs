@@ -8,21 +8,16 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  compareScreen, loadTranscript, newPage, openGame, readScreen, settle,
-  showScreen, sourceDir, startBrowser, transcriptParams, type,
+  compareScreen, loadTranscript, nativeZolm, newPage, openGame, readScreen, settle, showScreen,
+  startBrowser, transcriptParams, type,
 } from './harness.mjs';
 import { vtScreen } from './vt.mjs';
 
-const native = resolve(process.env.ZOLM_NATIVE || join(sourceDir, 'build', 'zolm'));
-if (!existsSync(native)) {
-  console.log(`SKIP: no terminal build at ${native} (cmake --preset default && ` +
-              'cmake --build build, or set ZOLM_NATIVE)');
-  process.exit(77);
-}
+const native = nativeZolm();
 
 let session;
 let scratch;

@@ -9,26 +9,21 @@
 // Skipped (exit status 77) when the terminal build is missing.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { createDeflateRaw, deflateRawSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
 
 import {
-  TRANSCRIPTS, compareScreen, loadTranscript, newPage, openGame, readScreen, settle,
+  TRANSCRIPTS, compareScreen, loadTranscript, nativeZolm, newPage, openGame, readScreen, settle,
   showScreen, siteDir, sourceDir, startBrowser, type,
 } from './harness.mjs';
 import { vtScreen } from './vt.mjs';
 
-const native = resolve(process.env.ZOLM_NATIVE || join(sourceDir, 'build', 'zolm'));
-if (!existsSync(native)) {
-  console.log(`SKIP: no terminal build at ${native} (cmake --preset default && ` +
-              'cmake --build build, or set ZOLM_NATIVE)');
-  process.exit(77);
-}
+const native = nativeZolm();
 
 const axeSource = readFileSync(createRequire(join(sourceDir, 'web', 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
 

@@ -6,23 +6,18 @@
 // Skipped (exit status 77) when the terminal build is missing.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  TRANSCRIPTS, compareScreen, loadTranscript, newPage, openGame, readScreen, settle, sourceDir,
+  TRANSCRIPTS, compareScreen, loadTranscript, nativeZolm, newPage, openGame, readScreen, settle,
   startBrowser, transcriptParams,
 } from './harness.mjs';
 import { vtScreen } from './vt.mjs';
 
-const native = resolve(process.env.ZOLM_NATIVE || join(sourceDir, 'build', 'zolm'));
-if (!existsSync(native)) {
-  console.log(`SKIP: no terminal build at ${native} (cmake --preset default && ` +
-              'cmake --build build, or set ZOLM_NATIVE)');
-  process.exit(77);
-}
+const native = nativeZolm();
 
 let session;
 let scratch;
