@@ -21,7 +21,7 @@ if (!site) {
 
 // The page's own files, as they are.
 const PAGE_FILES = ['index.html', 'page.css', 'main.js', 'wasm.js', 'game.js', 'screen.js',
-  'keys.js', 'fit.js', 'address.js', 'records.js', 'offline.js'];
+  'keys.js', 'fit.js', 'address.js', 'records.js', 'offline.js', 'reader.js'];
 for (const name of PAGE_FILES) writeFileSync(join(site, name), readFileSync(join(here, name)));
 
 // ---- installable: icons and the manifest ----

@@ -6,6 +6,7 @@ import { fitScreen } from './fit.js';
 import { startGame } from './game.js';
 import { attachKeys } from './keys.js';
 import { keepForOffline } from './offline.js';
+import { createReader } from './reader.js';
 import { attachRecordFiles, replayOf, saveRecord } from './records.js';
 import { createScreen } from './screen.js';
 
@@ -17,6 +18,9 @@ const saveButton = document.getElementById('save-record');
 const openButton = document.getElementById('open-record');
 
 const screen = createScreen(screenElement);
+let refit = () => {};
+const reader = createReader({ container: document.getElementById('game'), help: document.getElementById('help'),
+  rows: screen.rowsElement, onLayout: () => refit() });
 
 let game = null;          // the game being played
 let keyAt = null;         // when the key being answered was pressed
@@ -42,10 +46,12 @@ function start(options) {
   if (game) game.abandon();
   keyAt = null;
   screen.clear();
+  reader.reset();
   saveButton.disabled = true;
   say('');
   const my = startGame(options, {
     paint: (rows, cursor) => screen.paint(rows, cursor),
+    read: (reading) => reader.heard(reading),
     waiting() {
       keepForOffline();
       saveButton.disabled = false;
@@ -113,7 +119,7 @@ if (problems.length) {
 } else {
   start({ args, debugText });
 }
-fitScreen(screen, [document.getElementById('bar'), document.getElementById('help')]);
+refit = fitScreen(screen, [reader.bar, document.getElementById('bar'), document.getElementById('help'), reader.help]);
 focusKeys();
 
 // ---- the seam for tests and tools ----

@@ -22,6 +22,18 @@ EM_ASYNC_JS(void, web_wait_input, (int timeout_ms, int for_key), {
     await Module.waitInput(timeout_ms, for_key !== 0);
 });
 
+// A wait's reading: its announcement, the whole screen, the status panel and the menu,
+// separated by RS (30), each a list of lines separated by LF.
+EM_JS(void, web_reading, (const char* reading, int last), {
+    Module.readingChanged(UTF8ToString(reading), last !== 0);
+});
+
+std::string lines_of(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "\n") + lines[i];
+    return text;
+}
+
 EM_JS(int, web_take_input, (char* buffer, int capacity), {
     return Module.takeInput(buffer, capacity);
 });
@@ -35,10 +47,35 @@ EM_JS(void, web_discard_input, (), {
 std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
     show(screen);
     std::deque<KeyEvent>& keys = input_.keys();
-    if (keys.empty()) return std::nullopt;
+    if (keys.empty()) read_input();  // typed while the game was busy: no wait for those
+    if (keys.empty()) {
+        // The player is waited for: told once, whatever the wait goes through meanwhile
+        // (the rest of a key's bytes, a lone Esc).
+        if (!told_) tell_reading(screen, false);
+        told_ = true;
+        return std::nullopt;
+    }
     const KeyEvent key = keys.front();
     keys.pop_front();
+    told_ = false;
+    menu_.reset();  // it was for this wait only
     return key;
+}
+
+// Keys typed ahead are answered without a reading: the next one says all that
+// changed since the last.
+void WebBackend::tell_reading(const Screen& screen, bool last) {
+    const MenuView* menu = menu_ ? &*menu_ : nullptr;
+    const Reading reading =
+        announcer_.reading(screen, menu, read_panel_ ? read_panel_(screen) : std::vector<std::string>{});
+    const std::string text = lines_of(reading.announcement) + '\x1e' + lines_of(reading.screen) +
+                             '\x1e' + lines_of(reading.panel) + '\x1e' + lines_of(reading.menu);
+    web_reading(text.c_str(), last ? 1 : 0);
+}
+
+void WebBackend::finish() {
+    menu_.reset();
+    tell_reading(shown_, true);
 }
 
 void WebBackend::show(const Screen& screen) {

@@ -13,6 +13,13 @@
 //                                    Rows and columns count from 1.
 //   onKeyWait()                      the game has painted its screen and waits for the
 //                                    player's key (keyWaiting is true)
+//   read(reading, last)              what a screen reader says of the screen: once at each
+//                                    wait for the player, just before onKeyWait, and with
+//                                    last true once the game has ended, before gameEnded.
+//                                    reading: {announcement, screen, panel, menu}, each a
+//                                    list of lines: what changed since the last reading
+//                                    (empty: nothing to say), the whole screen, the status
+//                                    panel, the waiting menu's entries
 //   note(message)                    a warning said before the game starts (a cut record)
 //   gameEnded(status, how, message)  once, at the end: the exit status; how: "won", "lost",
 //                                    "quit", "interrupted" (Ctrl-C) or "not started"; what
@@ -28,7 +35,7 @@
 //                                    0-255; the key decoder makes keys of them
 //   keyWaiting                       true while the game waits for the player's key
 // The game's C++ (EM_JS in web_backend.cpp and web_main.cpp) calls paintChanges,
-// waitInput, takeInput and discardInput below, and gameEnded and note. The names the
+// readingChanged, waitInput, takeInput and discardInput below, and gameEnded and note. The names the
 // page gives or uses are quoted wherever the glue uses them, so that the closure
 // compiler leaves them as they are.
 var RECORD_PATH = '/record/zolm.rec';  // every game is recorded
@@ -71,6 +78,15 @@ Module.paintChanges = function (bytes, column, row) {
     rows.push({ 'row': number, 'text': text, 'runs': runs });
   }
   Module['paint'](rows, { 'column': column, 'row': row });
+};
+
+// web_backend.cpp's reading (sections split by RS, lines by LF) made into read's.
+Module.readingChanged = function (text, last) {
+  var parts = text.split('\x1e').map(function (part) { return part ? part.split('\n') : []; });
+  if (Module['read']) {
+    Module['read']({ 'announcement': parts[0], 'screen': parts[1], 'panel': parts[2], 'menu': parts[3] },
+                   last);
+  }
 };
 
 // Bytes typed: a Uint8Array, or a string whose char codes are the bytes.
