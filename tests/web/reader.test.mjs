@@ -302,3 +302,17 @@ test('axe-core finds nothing, the mode on and off', async () => {
     await page.close();
   }
 });
+
+test('with reduced motion asked for, nothing on the page moves: the cursor does not blink', async () => {
+  const page = await listeningPage();
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await openGame(page, session.url({ seed: 7 }));
+  const moving = await page.evaluate(() => [...document.querySelectorAll('*')]
+    .filter((e) => getComputedStyle(e).animationName !== 'none' || getComputedStyle(e).transitionDuration.split(',').some((d) => parseFloat(d) > 0))
+    .map((e) => e.id || e.className));
+  assert.deepEqual(moving, []);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.querySelector('.cursor')).animationName), 'none',
+    'without it, the cursor blinks');
+  await page.close();
+});
