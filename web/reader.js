@@ -56,12 +56,13 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
     'marked entry when only the marker moved, only the figures when only figures changed. ' +
     `${keysHelp}; the game never gets these keys. ` +
     'Your screen reader\'s review keys read the rows of the screen, a region of its own.');
+  // A button that stays pressed, as the page's other switches: keys typed while it has
+  // the focus still go to the game.
   const bar = element('div', { className: 'reader-bar' });
-  const label = element('label', { className: 'reader-switch' });
-  const input = element('input', { type: 'checkbox', id: 'reader-mode' });
-  input.setAttribute('aria-describedby', 'reader-help');
-  label.append(input, ' Screen-reader mode');
-  bar.append(label);
+  const button = element('button', { type: 'button', id: 'reader-mode' }, 'Screen-reader mode');
+  button.setAttribute('aria-pressed', 'false');
+  button.setAttribute('aria-describedby', 'reader-help');
+  bar.append(button);
   const said = element('div', { id: 'reader-said', className: 'unseen' });  // said, not shown
   said.setAttribute('aria-live', 'polite');
   const heading = container.querySelector(':scope > h1');
@@ -72,10 +73,12 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
   rows.setAttribute('role', 'region');
   rows.setAttribute('aria-label', 'The game\'s screen');
 
+  let on = false;
   let reading = null;  // the last reading the game gave
 
-  function show(on) {
-    input.checked = on;
+  function show(mode) {
+    on = mode;
+    button.setAttribute('aria-pressed', String(on));
     modeHelp.hidden = !on;
     if (!on) said.replaceChildren();
     onLayout();
@@ -90,12 +93,12 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
     said.replaceChildren(item);
   }
 
-  input.addEventListener('change', () => {
-    remember(input.checked);
-    show(input.checked);
+  button.addEventListener('click', () => {
+    remember(!on);
+    show(!on);
   });
   window.addEventListener('keydown', (event) => {
-    if (!input.checked) return;
+    if (!on) return;
     const key = readingKey(event);
     if (!key) return;
     event.preventDefault();
@@ -108,11 +111,11 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
   return {
     bar,
     help: modeHelp,
-    get on() { return input.checked; },
+    get on() { return on; },
     // What the game says of a wait, or with last of its last screen.
     heard(next) {
       reading = next;
-      if (input.checked && next.announcement.length) announce(next.announcement);
+      if (on && next.announcement.length) announce(next.announcement);
     },
     // A new game: nothing has been said of it yet.
     reset() {

@@ -189,14 +189,14 @@ async function freshPage() {
 
 const keyLines = async (page) => (await page.evaluate(() => zolm.record())).split('\n').filter((line) => line.startsWith('key '));
 const switchState = (page) => page.evaluate(() => {
-  const input = document.getElementById('reader-mode');
-  return { checked: input.checked, name: input.labels[0].textContent.trim(), helpShown: !document.getElementById('reader-help').hidden };
+  const button = document.getElementById('reader-mode');
+  return { on: button.getAttribute('aria-pressed') === 'true', name: button.textContent, helpShown: !document.getElementById('reader-help').hidden };
 });
 
 test('the switch comes first in the tab order and is remembered; off, nothing is said and the keys are the game\'s', async () => {
   const { page, context } = await freshPage();
   await openGame(page, session.url({ seed: 7 }));
-  assert.deepEqual(await switchState(page), { checked: false, name: 'Screen-reader mode', helpShown: false });
+  assert.deepEqual(await switchState(page), { on: false, name: 'Screen-reader mode', helpShown: false });
   const tabbable = await page.evaluate(() => [...document.querySelectorAll('a[href], button, input, select, textarea, [tabindex]')]
     .filter((e) => !e.disabled && e.tabIndex >= 0 && e.getClientRects().length > 0).map((e) => e.id));
   assert.equal(tabbable[0], 'reader-mode', `first in the tab order: ${tabbable}`);
@@ -218,10 +218,10 @@ test('the switch comes first in the tab order and is remembered; off, nothing is
   // On by a click, and so after a reload; the whole screen on the reading key, which
   // the game never gets.
   await page.click('#reader-mode');
-  assert.deepEqual(await switchState(page), { checked: true, name: 'Screen-reader mode', helpShown: true });
+  assert.deepEqual(await switchState(page), { on: true, name: 'Screen-reader mode', helpShown: true });
   await page.reload({ waitUntil: 'load' });
   await settle(page);
-  assert.equal((await switchState(page)).checked, true, 'remembered');
+  assert.equal((await switchState(page)).on, true, 'remembered');
   const first = await heard(page);
   assert.equal(first.length, 1, 'the first screen, said once');
   await page.focus('#keys');
@@ -232,10 +232,10 @@ test('the switch comes first in the tab order and is remembered; off, nothing is
   // Off again with the keyboard, and so after a reload.
   await page.focus('#reader-mode');
   await page.keyboard.press('Space');
-  assert.equal((await switchState(page)).checked, false);
+  assert.equal((await switchState(page)).on, false);
   await page.reload({ waitUntil: 'load' });
   await settle(page);
-  assert.deepEqual(await switchState(page), { checked: false, name: 'Screen-reader mode', helpShown: false });
+  assert.deepEqual(await switchState(page), { on: false, name: 'Screen-reader mode', helpShown: false });
   assert.deepEqual(await heard(page), []);
   assert.deepEqual(page.problems, []);
   await context.close();
