@@ -1,7 +1,7 @@
 # The browser edition: the game compiled to WebAssembly on the web backend, and the
-# static site around it in ${CMAKE_BINARY_DIR}/site: the page's ES modules, the game
-# module (zolm.js, an ES module, and zolm.wasm beside it) and the copy of the page that
-# works opened from disk (web/build.mjs puts the site together).
+# static site around it in ${CMAKE_BINARY_DIR}/site: the page (its ES modules and the game
+# module, zolm.js, in one script), the game's wasm and the copy of the page that works
+# opened from disk (web/build.mjs puts the site together).
 
 # The game ends by throwing ProgramEnd, also from inside an awaited wait for a key.
 # (-fwasm-exceptions would be smaller, but wasm-opt fails on it under Asyncify.)
@@ -20,6 +20,10 @@ target_link_options(zolm_options INTERFACE -fexceptions)
 #  - -Oz for -Os: the wasm 0.6% smaller raw but 0.2 KB larger gzipped. Left.
 #  - another wasm-opt pass (-Oz until it converges) after emcc's: the wasm -1.1 KB. Kept:
 #    a few seconds of link time.
+#  - the page's modules and the game module bundled into one script through terser, and
+#    the style without comments and blanks (web/build.mjs): the page 19.5 KB -> about
+#    11 KB, and a first visit one request instead of a dozen (its first frame about 10%
+#    sooner). Kept; the sources in web/ stay as written.
 # All together: the site from 128 KB to about 110 KB, and its first frame no slower.
 target_compile_options(zolm_options INTERFACE -flto)
 target_link_options(zolm_options INTERFACE -flto)
@@ -43,11 +47,12 @@ find_program(ZOLM_WASM_OPT wasm-opt REQUIRED)
 zolm_layer(web BENEATH ansi lines SOURCES src/web/web_backend.cpp src/web/row_changes.cpp)
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+set(ZOLM_GAME_DIR "${CMAKE_BINARY_DIR}/game")  # the game module as emcc links it
 set(ZOLM_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/web/web_glue.js")
 
 add_executable(zolm src/app/web_main.cpp)
 target_link_libraries(zolm PRIVATE zolm_app zolm_web)
-set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_SITE_DIR}")
+set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_GAME_DIR}")
 # Asyncify instruments every function that may be on the stack while the game waits for
 # a key, and without a list that is every function that makes an indirect call or one
 # through the exceptions' invoke_* wrappers: indirect calls must stay instrumented, since
@@ -95,7 +100,7 @@ target_link_options(zolm PRIVATE
   "SHELL:--pre-js ${ZOLM_WEB_GLUE}")
 add_custom_command(TARGET zolm POST_BUILD
   COMMAND "${ZOLM_WASM_OPT}" --mvp-features --enable-mutable-globals -Oz --converge
-          "${ZOLM_SITE_DIR}/zolm.wasm" -o "${ZOLM_SITE_DIR}/zolm.wasm"
+          "${ZOLM_GAME_DIR}/zolm.wasm" -o "${ZOLM_GAME_DIR}/zolm.wasm"
   COMMENT "Site: zolm.wasm optimised once more")
 set_property(TARGET zolm APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}" "${ZOLM_ASYNCIFY_REMOVE}")
 # Debian's emcc finds its JavaScript helpers (acorn) only through NODE_PATH, and the
@@ -107,12 +112,13 @@ set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER
 # The page beside the game module, once that is linked.
 set(ZOLM_PAGE_SOURCES)
 foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js
-                      screen.js keys.js fit.js address.js records.js offline.js reader.js)
+                      screen.js keys.js keypad.js fit.js address.js records.js offline.js
+                      storage.js reader.js)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
 find_program(ZOLM_NODE NAMES node nodejs REQUIRED)
 add_custom_command(OUTPUT "${ZOLM_SITE_DIR}/index.html" "${ZOLM_SITE_DIR}/zolm-standalone.html"
-  COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/web/build.mjs" "${ZOLM_SITE_DIR}"
+  COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/web/build.mjs" "${ZOLM_GAME_DIR}" "${ZOLM_SITE_DIR}"
   DEPENDS ${ZOLM_PAGE_SOURCES} zolm
   COMMENT "Site: the page")
 add_custom_target(zolm_site ALL DEPENDS "${ZOLM_SITE_DIR}/index.html")
@@ -139,7 +145,7 @@ set_tests_properties(web.backend PROPERTIES
   PASS_REGULAR_EXPRESSION "web backend: all [0-9]+ checks passed"
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
-foreach(test IN ITEMS transcripts records page reports offline reader)
+foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve reader)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

@@ -11,7 +11,9 @@
 //    ratio to the limit page's;
 //  - the page's own work per key: from the key's keydown event to the rows it changed
 //    updated in the page, median and 99th percentile over tests/data/victory.txt (592
-//    keys pressed on the keyboard).
+//    keys pressed on the keyboard);
+//  - Continue of a kept game of 591 keys (the victory game but its last key) to its
+//    screen, median and 99th percentile of LOADS x 2 times.
 //   [LOADS=N] node tools/measure_web.mjs [SITE_DIR]      (default build-web/site, 12 loads)
 import { copyFileSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -19,7 +21,8 @@ import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 
 import {
-  loadTranscript, newPage, openGame, settle, siteDir, startBrowser, transcriptParams,
+  compareScreen, loadTranscript, newPage, openGame, readScreen, settle, siteDir, startBrowser,
+  transcriptParams,
 } from '../tests/web/harness.mjs';
 import { serveSite } from '../web/serve.mjs';
 
@@ -143,6 +146,35 @@ try {
   console.log(`key to rows updated over ${times.length} keys: median ${median(times).toFixed(2)} ms, ` +
               `99th percentile ${percentile(times, 99).toFixed(2)} ms, max ${Math.max(...times).toFixed(2)} ms`);
   if (page.problems.length) throw new Error(page.problems.join('\n'));
+
+  // Continue of a long kept game.
+  const keys = t.keys.slice(0, -1);
+  const record = `zolm-record 1\nseed ${t.seed}\ndebug 0\n${keys.map((k) => `key ${k.codes.replace(',', ' ')}\n`).join('')}`;
+  const continued = [];
+  const again = await newPage(session);
+  for (let i = 0; i < LOADS * 2; i++) {
+    await openGame(again, session.url({ seed: 1 }));
+    await again.evaluate((text, seed) => {
+      localStorage.clear();
+      localStorage.setItem('zolm.game.long', JSON.stringify({ id: 'long', record: text, seed, played: Date.now(), summary: {} }));
+    }, record, t.seed);
+    await openGame(again, session.url({ seed: 1 }));
+    continued.push(await again.evaluate((count) => new Promise((done) => {
+      const start = performance.now();
+      if (!zolm.continue()) throw new Error('nothing to continue');
+      const check = () => {
+        const text = zolm.record();
+        if (zolm.waiting && text && text.split('\nkey ').length - 1 === count) done(performance.now() - start);
+        else setTimeout(check, 0);
+      };
+      check();
+    }), keys.length));
+  }
+  const screen = await readScreen(again);
+  if (compareScreen(screen, t.waits[keys.length]) !== '') throw new Error('Continue showed another screen');
+  console.log(`Continue of ${keys.length} keys to its screen, ${continued.length} times: median ` +
+              `${median(continued).toFixed(1)} ms, 99th percentile ${percentile(continued, 99).toFixed(1)} ms`);
+  if (again.problems.length) throw new Error(again.problems.join('\n'));
 } finally {
   await session.close();
   await new Promise((done) => limitServer.close(done));

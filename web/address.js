@@ -1,5 +1,10 @@
-// The page's address: ?seed=N (as --seed) and ?debug=TEXT (the "debug" file's text).
+// The page's address: ?seed=N (as --seed) and ?debug=0 or ?debug=1 (the text of the
+// "debug" file: 1 shows the hidden counts). It names the game on the screen: the seed
+// of a game the page started without one is put in it, and so is a record's.
 export const PARAMETERS = ['seed', 'debug'];
+
+// A debug value the game reads a number from.
+const goodDebug = (text) => /^\s*[+-]?\d/.test(text);
 
 // What the address asks for: its problems (unknown or repeated parameters), the
 // game's options and the "debug" file's text.
@@ -18,14 +23,28 @@ export function readAddress(search = location.search) {
 
 export function describeProblems(problems) {
   const list = problems.join('; ');
-  return `${list[0].toUpperCase()}${list.slice(1)}: the page knows only ?seed=N and ?debug=TEXT.`;
+  return `${list[0].toUpperCase()}${list.slice(1)}: the page knows only ?seed=N and ?debug=0 or ?debug=1.`;
 }
 
-// The address of a new game: a new seed, the same "debug" file.
-export function newGameAddress() {
+// What a "debug" value the game could not read means in the page's terms.
+export function explainDebug(text) {
+  return `The address's debug value '${text}' is not a number: use ?debug=0 (the hidden counts ` +
+    'off) or ?debug=1 (on), or leave it out.';
+}
+
+// The address of the game of `seed` (null: none yet), keeping a good debug value.
+export function addressFor(seed) {
   const params = new URLSearchParams(location.search);
   const kept = new URLSearchParams();
-  if (params.has('debug')) kept.set('debug', params.get('debug'));
+  if (seed !== null) kept.set('seed', seed);
+  const debug = params.getAll('debug');
+  if (debug.length === 1 && goodDebug(debug[0])) kept.set('debug', debug[0]);
   const query = kept.toString();
   return location.pathname + (query ? '?' + query : '') + location.hash;
+}
+
+// The debug text a new game keeps: the address's when it is good, else 0.
+export function newGameDebug() {
+  const debug = new URLSearchParams(location.search).getAll('debug');
+  return debug.length === 1 && goodDebug(debug[0]) ? debug[0] : '0';
 }

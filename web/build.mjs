@@ -1,28 +1,47 @@
-// Puts the site together in SITE_DIR, beside the game module (zolm.js and zolm.wasm)
-// that the build has linked there: the page's files from web/, its icons and web app
-// manifest, the copy of the page that works opened from disk (zolm-standalone.html:
-// browsers load no ES modules and fetch nothing from file:// pages, so it holds the
-// page's modules and the wasm in one file), and last the service worker, which names
-// the version and the files it keeps.
-//   node web/build.mjs SITE_DIR
+// Puts the site together in SITE_DIR (made anew) from the game module that the build
+// linked in GAME_DIR (zolm.js and zolm.wasm) and the page's files in web/: the page's
+// modules and the game module in one script (page.js), the wasm, the page's HTML and
+// style, its icons and web app manifest, the copy of the page that works opened from
+// disk (zolm-standalone.html: browsers load no ES modules and fetch nothing from file://
+// pages, so it holds the page and the wasm in one file), and last the service worker,
+// which names the version and the files it keeps.
+//   node web/build.mjs GAME_DIR SITE_DIR
 import { createHash } from 'node:crypto';
-import { readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { iconPng } from './icons.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
-const site = process.argv[2];
+const [game, site] = process.argv.slice(2);
 if (!site) {
-  console.error('usage: node web/build.mjs SITE_DIR');
+  console.error('usage: node web/build.mjs GAME_DIR SITE_DIR');
   process.exit(2);
 }
+rmSync(site, { recursive: true, force: true });
+mkdirSync(site, { recursive: true });
+copyFileSync(join(game, 'zolm.wasm'), join(site, 'zolm.wasm'));
 
 // The page's own files, as they are.
-const PAGE_FILES = ['index.html', 'page.css', 'main.js', 'wasm.js', 'game.js', 'screen.js',
-  'keys.js', 'fit.js', 'address.js', 'records.js', 'offline.js', 'reader.js'];
-for (const name of PAGE_FILES) writeFileSync(join(site, name), readFileSync(join(here, name)));
+// The page's own files, its scripts and style made smaller (terser, from npm, pinned;
+// the sources in web/ are what to read).
+let terser;
+try {
+  terser = createRequire(join(here, 'package.json'))('terser');
+} catch {
+  console.error('build: terser is not installed in web/node_modules: run npm ci --prefix web');
+  process.exit(1);
+}
+const smaller = async (name, module) => {
+  const result = await terser.minify(readFileSync(join(here, name), 'utf8'),
+    { module, ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: false } });
+  return result.code;
+};
+const minifiedCss = (css) => css.replace(/\/\*[^]*?\*\//g, '').replace(/\s+/g, ' ').replace(/\s*([{};,>])\s*/g, '$1');
+writeFileSync(join(site, 'page.css'), minifiedCss(readFileSync(join(here, 'page.css'), 'utf8')));
+writeFileSync(join(site, 'index.html'), readFileSync(join(here, 'index.html')));
 
 // ---- installable: icons and the manifest ----
 
@@ -58,7 +77,8 @@ function bundle(entry, replace) {
   const visit = (name) => {
     if (seen.has(name)) return;
     seen.add(name);
-    let source = replace[name] ?? readFileSync(join(site, name), 'latin1');
+    // Our modules from their sources, the game module as the build linked it.
+    let source = replace[name] ?? readFileSync(join(name === 'zolm.js' ? game : here, name), 'utf8');
     const exported = [];
     const imports = [];
     source = source.replace(/^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'\.\/([\w.-]+)';[^\n]*$/gm,
@@ -102,27 +122,33 @@ function bytes() {
 }
 export const compiledGame = WebAssembly.compile(bytes());
 `;
+// The page's modules and the game module as one script for the site: one request
+// instead of a dozen on a first visit.
+const page = bundle('main.js', {});
+writeFileSync(join(site, 'page.js'), (await terser.minify(page.script,
+  { ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: false } })).code);
 const { script, modules } = bundle('main.js', { 'wasm.js': wasmModule });
-const css = readFileSync(join(here, 'page.css'), 'latin1');
-let html = readFileSync(join(here, 'index.html'), 'latin1');
-// The page fetches every module at once: its list in index.html must name them all.
+const css = readFileSync(join(here, 'page.css'), 'utf8');
+let html = readFileSync(join(here, 'index.html'), 'utf8');
+// The start script names the modules page.js holds: its list must be whole.
 const start = /<script id="start">[^]*?<\/script>\n/.exec(html);
 const unlisted = modules.filter((name) => !start || !start[0].includes(`'${name}'`));
 if (!start || unlisted.length)
-  throw new Error(`index.html: its start script does not fetch ${unlisted.join(', ') || 'the page'}`);
+  throw new Error(`index.html: its start script does not name ${unlisted.join(', ') || 'the page'}`);
 html = html
   .replace(start[0], '')
   .replace('<link rel="stylesheet" href="page.css">', () => `<style>\n${css}</style>`)
   .replace('</body>', () => `<script>\n${script.replace(/<\/(script)/gi, '<\\/$1')}</script>\n</body>`);
 if (html.includes('href="page.css"')) throw new Error('index.html: no stylesheet link to put the style in');
-writeFileSync(join(site, 'zolm-standalone.html'), html, 'latin1');
+writeFileSync(join(site, 'zolm-standalone.html'), html, 'utf8');
 
 // ---- offline: the service worker, with the version of everything above ----
 
 const kept = readdirSync(site).filter((name) => !['sw.js', 'zolm-standalone.html'].includes(name)).sort();
 const hash = createHash('sha256');
 for (const name of kept) hash.update(`${name}\0`).update(readFileSync(join(site, name)));
-const worker = readFileSync(join(here, 'sw.js'), 'latin1')
+const worker = (await smaller('sw.js', false))
   .replace('@VERSION@', hash.digest('hex').slice(0, 16))
-  .replace("'@FILES@'", JSON.stringify(['./', ...kept]));
-writeFileSync(join(site, 'sw.js'), worker, 'latin1');
+  .replace(/(["'])@FILES@\1/, JSON.stringify(['./', ...kept]));
+if (worker.includes('@')) throw new Error('sw.js: its version or files were not filled in');
+writeFileSync(join(site, 'sw.js'), worker);

@@ -9,7 +9,8 @@ import { compiledGame } from './wasm.js';
 // folder; debugText: the "debug" file's text, or null for none. The callbacks:
 //   paint(rows, cursor)    the screen changed (as the contract says)
 //   read(reading, last)    what a screen reader says of it (as the contract says)
-//   waiting()              the game waits for the player, its screen painted
+//   waiting(menu)          the game waits for the player, its screen painted; the
+//                          menu whose selector waits, or null (as the contract says)
 //   ended(status, how, message), note(message), failed(message)
 export function startGame({ args, files = {}, debugText }, on) {
   let module = null;
@@ -43,7 +44,7 @@ export function startGame({ args, files = {}, debugText }, on) {
     },
     paint(rows, cursor) { call('paint', rows, cursor); },
     read(reading, last) { call('read', reading, last); },
-    onKeyWait() { call('waiting'); },
+    onKeyWait(menu) { call('waiting', menu); },
     note(message) { call('note', message); },
     gameEnded(exitStatus, ending, message) {
       status = exitStatus;

@@ -1,9 +1,9 @@
 // Keys as the bytes an xterm-like terminal sends for them, so that the game's own key
 // decoder reads the page's keys exactly as a terminal's: letters and digits, Enter, Esc,
 // the arrows, Home and End, the Page keys, Insert and Delete, F1-F12, the keypad,
-// Ctrl+letters and Ctrl+Enter (reported as CSI 13;5u, as terminals that tell it apart
-// do). Text from a phone's soft keyboard comes as input events instead of key codes
-// and is made into the same bytes.
+// Ctrl+letters, Ctrl+Break and Ctrl+Enter (reported as CSI 13;5u, as terminals that
+// tell it apart do). Text from a phone's soft keyboard comes as input events instead of
+// key codes and is made into the same bytes.
 const ESC = '\x1b';
 const CSI = '\x1b[';
 const SS3 = '\x1bO';
@@ -56,9 +56,10 @@ export function keyBytes(event) {
       if (ctrl && !alt && !event.shiftKey) return `${CSI}13;5u`;
       return `${prefix}\r`;
     case 'Escape': return `${prefix}${ESC}`;
-    case 'Tab': return event.shiftKey ? `${CSI}Z` : `${prefix}\t`;
     case 'Backspace': return `${prefix}${ctrl ? '\b' : '\x7f'}`;
     case 'Clear': return `${CSI}E`;  // the keypad's 5 without Num Lock
+    case 'Cancel': return '\x03';    // Ctrl+Break ends the game, as Ctrl-C does
+    case 'Pause': return ctrl ? '\x03' : null;
     default: break;
   }
   if ([...key].length !== 1) return null;  // Shift, Control, CapsLock, ...
@@ -87,11 +88,21 @@ export function inputBytes(event, value) {
   }
 }
 
-// Keys pressed while `target` (the hidden text field over the screen) has the focus
-// go to typed(bytes); so does what a soft keyboard or a paste puts in the field.
-// onKey(event) is told first of every key the game gets, for the page's timing.
-export function attachKeys(target, typed, onKey = () => {}) {
-  target.addEventListener('keydown', (event) => {
+// Keys typed anywhere on the page go to typed(bytes), except those a focused control
+// uses itself (Enter and Space on a button, any key in a text field but ours), Tab and
+// Shift+Tab, which move the focus, and Ctrl+C over a selection, which copies. What a
+// soft keyboard or a paste puts in `field` (the hidden text field over the screen)
+// is typed too. onKey(event) hears first of every key the game gets.
+export function attachKeys(field, typed, onKey = () => {}) {
+  document.addEventListener('keydown', (event) => {
+    if (event.defaultPrevented) return;
+    const target = event.target;
+    const control = target !== field && target instanceof Element &&
+      target.closest('button, a[href], input, select, textarea, summary, [contenteditable]');
+    if (event.key === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) return;
+    if (control && (target.matches('input, select, textarea, [contenteditable]') ||
+                    event.key === 'Enter' || event.key === ' ')) return;
+    if (event.ctrlKey && !event.altKey && /^c$/i.test(event.key) && String(getSelection()) !== '') return;
     const bytes = keyBytes(event);
     if (bytes === null) return;
     event.preventDefault();
@@ -99,18 +110,18 @@ export function attachKeys(target, typed, onKey = () => {}) {
     typed(bytes);
   });
   let composing = false;
-  target.addEventListener('compositionstart', () => { composing = true; });
-  target.addEventListener('compositionend', () => {
+  field.addEventListener('compositionstart', () => { composing = true; });
+  field.addEventListener('compositionend', () => {
     composing = false;
-    if (target.value) {
-      typed(utf8Bytes(target.value));
-      target.value = '';
+    if (field.value) {
+      typed(utf8Bytes(field.value));
+      field.value = '';
     }
   });
-  target.addEventListener('input', (event) => {
+  field.addEventListener('input', (event) => {
     if (composing || event.isComposing) return;
-    const bytes = inputBytes(event, target.value);
-    target.value = '';
+    const bytes = inputBytes(event, field.value);
+    field.value = '';
     if (bytes !== null) {
       onKey(event);
       typed(bytes);

@@ -101,8 +101,17 @@ export function createScreen(element) {
       }
       return { rows: text, colours: cells, cursor: [...cursorAt], cursorVisible: !cursor.hidden };
     },
+    // The rows' text (cheaper than snapshot()).
+    text() { return rows.map((line) => line.textContent.padEnd(COLUMNS)); },
     // The text of row n (from 1), as a terminal copies it: without its trailing blanks.
     rowText(n) { return rows[n - 1].textContent.replace(/ +$/, ''); },
+    // The cell under a point of the window, {column, row} from 1; null off the screen.
+    cellAt(x, y) {
+      const box = rowsElement.getBoundingClientRect();
+      const column = Math.floor(((x - box.left) / box.width) * COLUMNS) + 1;
+      const row = Math.floor(((y - box.top) / box.height) * ROWS) + 1;
+      return column >= 1 && column <= COLUMNS && row >= 1 && row <= ROWS ? { column, row } : null;
+    },
     rowElements: rows,
   };
 }

@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include "console/menu.hpp"
 #include "web/row_changes.hpp"
 
 namespace zolm {
@@ -34,6 +35,12 @@ std::string lines_of(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The menu of the coming wait, or none: "marker_column text_column marked", then a line
+// "row text" per entry.
+EM_JS(void, web_menu, (const char* menu), {
+    Module.menuChanged(UTF8ToString(menu));
+});
+
 EM_JS(int, web_take_input, (char* buffer, int capacity), {
     return Module.takeInput(buffer, capacity);
 });
@@ -49,6 +56,7 @@ std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
     std::deque<KeyEvent>& keys = input_.keys();
     if (keys.empty()) read_input();  // typed while the game was busy: no wait for those
     if (keys.empty()) {
+        tell_menu();
         // The player is waited for: told once, whatever the wait goes through meanwhile
         // (the rest of a key's bytes, a lone Esc).
         if (!told_) tell_reading(screen, false);
@@ -58,14 +66,28 @@ std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
     const KeyEvent key = keys.front();
     keys.pop_front();
     told_ = false;
-    menu_.reset();  // it was for this wait only
+    menu_.clear();  // it was for this wait only
+    waiting_menu_.reset();
     return key;
 }
+
+void WebBackend::menu_shown(const MenuWait& wait) {
+    const Menu& menu = wait.menu;
+    menu_ = std::to_string(menu.marker_column) + " " + std::to_string(menu.text_column) + " " +
+            std::to_string(wait.marked) + "\n";
+    for (std::size_t i = 0; i < menu.entries.size(); ++i)
+        menu_ += std::to_string(menu.row_of(static_cast<std::uint8_t>(i + 1))) + " " +
+                 menu.entries[i] + "\n";
+    waiting_menu_ = view_of(wait);
+}
+
+// Before each wait for the player: the page learns which menu, if any, waits.
+void WebBackend::tell_menu() { web_menu(menu_.c_str()); }
 
 // Keys typed ahead are answered without a reading: the next one says all that
 // changed since the last.
 void WebBackend::tell_reading(const Screen& screen, bool last) {
-    const MenuView* menu = menu_ ? &*menu_ : nullptr;
+    const MenuView* menu = waiting_menu_ ? &*waiting_menu_ : nullptr;
     const Reading reading =
         announcer_.reading(screen, menu, read_panel_ ? read_panel_(screen) : std::vector<std::string>{});
     const std::string text = lines_of(reading.announcement) + '\x1e' + lines_of(reading.screen) +
@@ -74,7 +96,7 @@ void WebBackend::tell_reading(const Screen& screen, bool last) {
 }
 
 void WebBackend::finish() {
-    menu_.reset();
+    waiting_menu_.reset();
     tell_reading(shown_, true);
 }
 

@@ -29,7 +29,9 @@ public:
 
     void show(const Screen& screen) override;
     void discard_keys() override;
-    void menu_shown(const MenuWait& wait) override { menu_ = view_of(wait); }
+    // Kept for the wait it comes before, and told to the page with it, so that a tap on
+    // an entry can send the keys that bring the marker there, and read out.
+    void menu_shown(const MenuWait& wait) override;
     // Once the game is over: what its last screen says, as the last reading.
     void finish();
 
@@ -39,13 +41,16 @@ private:
     bool read_input();
     void tell_reading(const Screen& screen, bool last);
 
+    void tell_menu();
+
     KeyInput input_;
+    std::string menu_;  // the waiting menu as the page reads it; empty: none
     Screen shown_{};  // what the page's screen shows: blank in the default colour at first
     bool cursor_shown_ = false;
 
     PanelReader read_panel_;
     Announcer announcer_;
-    std::optional<MenuView> menu_;  // the menu of the coming wait, for it only
+    std::optional<MenuView> waiting_menu_;  // the same menu, for the reading
     bool told_ = false;             // this wait's reading has been told
 };
 

@@ -11,8 +11,11 @@
 //                                    the row from column 1, colour 0-15 as the game set it
 //                                    or null for the default one. cursor: {column, row}.
 //                                    Rows and columns count from 1.
-//   onKeyWait()                      the game has painted its screen and waits for the
-//                                    player's key (keyWaiting is true)
+//   onKeyWait(menu)                  the game has painted its screen and waits for the
+//                                    player's key (keyWaiting is true). menu: the menu
+//                                    whose selector waits, or null: {markerColumn,
+//                                    textColumn, marked, entries: [{row, text}]}; marked
+//                                    is the entry under the marker, from 1 (0: none)
 //   read(reading, last)              what a screen reader says of the screen: once at each
 //                                    wait for the player, just before onKeyWait, and with
 //                                    last true once the game has ended, before gameEnded.
@@ -35,9 +38,9 @@
 //                                    0-255; the key decoder makes keys of them
 //   keyWaiting                       true while the game waits for the player's key
 // The game's C++ (EM_JS in web_backend.cpp and web_main.cpp) calls paintChanges,
-// readingChanged, waitInput, takeInput and discardInput below, and gameEnded and note. The names the
-// page gives or uses are quoted wherever the glue uses them, so that the closure
-// compiler leaves them as they are.
+// menuChanged, readingChanged, waitInput, takeInput and discardInput below, and gameEnded
+// and note. The names the page gives or uses are quoted wherever the glue uses them, so
+// that the closure compiler leaves them as they are.
 var RECORD_PATH = '/record/zolm.rec';  // every game is recorded
 var GAME_DIR = '/game';                 // the game's current folder
 
@@ -80,6 +83,26 @@ Module.paintChanges = function (bytes, column, row) {
   Module['paint'](rows, { 'column': column, 'row': row });
 };
 
+// The menu of the coming wait (web_backend.cpp's form), or "" for none.
+Module.menu = null;
+Module.menuChanged = function (text) {
+  if (!text) {
+    Module.menu = null;
+    return;
+  }
+  var lines = text.split('\n');
+  var head = lines[0].split(' ');
+  var entries = [];
+  for (var i = 1; i < lines.length - 1; i++) {
+    var space = lines[i].indexOf(' ');
+    entries.push({ 'row': Number(lines[i].slice(0, space)), 'text': lines[i].slice(space + 1) });
+  }
+  Module.menu = {
+    'markerColumn': Number(head[0]), 'textColumn': Number(head[1]), 'marked': Number(head[2]),
+    'entries': entries,
+  };
+};
+
 // web_backend.cpp's reading (sections split by RS, lines by LF) made into read's.
 Module.readingChanged = function (text, last) {
   var parts = text.split('\x1e').map(function (part) { return part ? part.split('\n') : []; });
@@ -114,7 +137,7 @@ Module.waitInput = function (timeoutMs, forKey) {
     if (timeoutMs >= 0) timer = setTimeout(Module.wakeInput, timeoutMs);
     if (forKey) {
       Module['keyWaiting'] = true;
-      if (Module['onKeyWait']) Module['onKeyWait']();
+      if (Module['onKeyWait']) Module['onKeyWait'](Module.menu);
     }
   });
 };

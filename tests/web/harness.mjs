@@ -32,7 +32,7 @@ function findChromium() {
 
 // One browser and one server for a test file; close() ends both.
 export async function startBrowser(site = siteDir) {
-  if (!existsSync(join(site, 'zolm.js')))
+  if (!existsSync(join(site, 'page.js')))
     throw new Error(`no site in ${site}: cmake --preset web && cmake --build --preset web`);
   const server = await serveSite(site, 0);
   const userDataDir = mkdtempSync(join(tmpdir(), 'zolm-chromium-'));

@@ -84,12 +84,15 @@ test('a new version takes over on the next load; the game being played goes on',
     const index = join(dir, 'index.html');
     writeFileSync(index, readFileSync(index, 'latin1').replace('</body>', '<!-- the new one -->\n</body>'));
     const worker = join(dir, 'sw.js');
-    writeFileSync(worker, readFileSync(worker, 'latin1').replace(/const VERSION = '(\w+)'/, "const VERSION = '$1new'"));
+    const script = readFileSync(worker, 'latin1');
+    assert.match(script, /VERSION\s*=\s*["']\w+["']/);
+    writeFileSync(worker, script.replace(/(VERSION\s*=\s*["'])(\w+)/, '$1$2new'));
     await page.evaluate(async () => {
       const registration = await navigator.serviceWorker.getRegistration();
       const changed = new Promise((done) => navigator.serviceWorker.addEventListener('controllerchange', done, { once: true }));
       await registration.update();
-      await changed;
+      const late = new Promise((_, fail) => setTimeout(() => fail(new Error('no new version took over')), 15000));
+      await Promise.race([changed, late]);
     });
     // Once the new version is active, the old one's cache goes.
     await page.waitForFunction(async (name) => (await caches.keys()).join() === name, { timeout: 10000 },

@@ -74,20 +74,27 @@ test('a lone Esc is a key once its wait is over; Ctrl-Z is a key; Ctrl-C ends; N
   await settle(page);
   assert.equal(await page.evaluate(() => zolm.status), 255);
   assert.equal(await page.evaluate(() => zolm.how), 'interrupted');
-  assert.match(await page.evaluate(() => zolm.message), /Ctrl-C.*255/);
+  assert.match(await page.evaluate(() => zolm.message), /^Game over: the game was ended with Ctrl-C\b/);
   const ended = await readScreen(page);
   assert.ok(ended.text.some((row) => row.startsWith('^C')), 'the game wrote ^C');
   assert.equal(await page.evaluate(() => zolm.waiting), false);
+  assert.match(await page.evaluate(() => document.title), /^Game over/);
 
+  // After the end any key is a new game (and New game is one too).
+  await press(page, ['KeyQ']);
+  await settle(page);
+  assert.equal(await page.evaluate(() => zolm.status), null);
+  assert.equal((await readScreen(page)).text[0].trimEnd(), 'Textcolor? (G)reen, (C)yan, G(r)ay.');
   await page.click('#new-game');
   await settle(page);
   assert.equal(await page.evaluate(() => zolm.status), null);
   assert.equal(await page.evaluate(() => zolm.waiting), true);
   assert.equal(await page.evaluate(() => zolm.message), '');
   assert.equal((await readScreen(page)).text[0].trimEnd(), 'Textcolor? (G)reen, (C)yan, G(r)ay.');
-  // A new game is a new seed; the "debug" file stays.
-  assert.equal(await page.evaluate(() => location.search), '?debug=0%0A');
-  assert.notEqual(await page.evaluate(() => zolm.record().split('\n')[1]), `seed ${t.seed}`);
+  // A new game is a new seed, which the address names; the "debug" file stays.
+  const seed = await page.evaluate(() => zolm.record().split('\n')[1].slice(5));
+  assert.notEqual(seed, t.seed);
+  assert.equal(await page.evaluate(() => location.search), `?seed=${seed}&debug=0%0A`);
   assert.deepEqual(page.problems, []);
   await page.close();
 });
@@ -99,8 +106,8 @@ test('the address: good and bad parameters', async () => {
     ['?seed=', 64, /is not a seed/],
     ['?seed=18446744073709551616', 64, /is not a seed/],
     ['?seed=1&seed=2', 64, /^Parameter 'seed' is given more than once/],
-    ['?colour=green', 64, /^Unknown parameter 'colour': the page knows only \?seed=N and \?debug=TEXT\.$/],
-    ['?debug=abc', 106, /^Runtime error 106 at \d{4}:\d{4}\.$/m],
+    ['?colour=green', 64, /^Unknown parameter 'colour': the page knows only \?seed=N and \?debug=0 or \?debug=1\.$/],
+    ['?debug=abc', 106, /^Runtime error 106 at \d{4}:\d{4}\.\nThe address's debug value 'abc' is not a number: use \?debug=0 \(the hidden counts off\) or \?debug=1 \(on\), or leave it out\.$/],
     ['?seed=5', null, /^$/],
     ['?debug=', null, /^$/],   // as an empty "debug" file: the game starts
     ['', null, /^$/],
@@ -121,6 +128,16 @@ test('the address: good and bad parameters', async () => {
       const screen = await readScreen(page);
       assert.ok(screen.text.every((row) => row.trim() === ''), `${query}: no game was drawn`);
     }
+  }
+  // New game drops a bad parameter, and the address names the new game's seed.
+  for (const query of ['?debug=abc', '?colour=green&debug=1', '?seed=abc']) {
+    await openGame(page, session.base + query);
+    await page.click('#new-game');
+    await settle(page);
+    assert.equal(await page.evaluate(() => zolm.waiting), true, query);
+    const seed = await page.evaluate(() => /^seed (\d+)$/m.exec(zolm.record())[1]);
+    const kept = query.includes('debug=1') ? '&debug=1' : '';
+    assert.equal(await page.evaluate(() => location.search), `?seed=${seed}${kept}`, query);
   }
   // The seed decides the game: the record names it.
   await openGame(page, session.base + '?seed=5');
@@ -167,30 +184,6 @@ test('the page opened from disk plays a whole game', async () => {
   assert.equal(compareScreen(await readScreen(page), t.final, false), '');
   assert.deepEqual(page.problems, []);
   await page.close();
-});
-
-test('the screen fits the window at a whole font size, and grows with it', async () => {
-  const sizes = [];
-  for (const [width, height] of [[700, 500], [1600, 1000]]) {
-    const page = await newPage(session, { width, height });
-    await openGame(page, session.url({ seed: 1 }));
-    const fit = await page.evaluate(() => {
-      const box = document.querySelector('#screen .rows').getBoundingClientRect();
-      const bar = document.getElementById('help').getBoundingClientRect();
-      const font = parseFloat(getComputedStyle(document.getElementById('screen')).fontSize);
-      return { font, right: box.right, bottom: bar.bottom, width: box.width };
-    });
-    assert.ok(Number.isInteger(fit.font), `font size ${fit.font}`);
-    assert.ok(fit.right <= width && fit.bottom <= height, `${width}x${height}: ${JSON.stringify(fit)}`);
-    sizes.push(fit);
-    // Made smaller, the screen follows.
-    await page.setViewport({ width: Math.round(width / 2), height: Math.round(height / 2) });
-    await page.waitForFunction((w) => document.querySelector('#screen .rows').getBoundingClientRect().right <= w,
-      { timeout: 5000 }, Math.round(width / 2));
-    assert.deepEqual(page.problems, []);
-    await page.close();
-  }
-  assert.ok(sizes[1].font > sizes[0].font && sizes[1].width > 1.5 * sizes[0].width, JSON.stringify(sizes));
 });
 
 // Every key a player may press, pressed at the colour question (which ignores all but

@@ -148,7 +148,7 @@ for (const game of nativeGames) {
   });
 }
 
-test('a bad record file: the terminal build\'s error on the page, and no game', async () => {
+test('a bad record file: the terminal build\'s error on the page, and the running game goes on', async () => {
   const bad = [
     ['hello.rec', 'hello\n'],
     ['empty.rec', ''],
@@ -163,15 +163,18 @@ test('a bad record file: the terminal build\'s error on the page, and no game', 
     assert.equal(run.status, 64, `${name}: ${run.stderr}`);
     assert.ok(run.stderr.includes(name), run.stderr);
 
-    await openGame(page, session.url());
+    await openGame(page, session.url({ seed: 7 }));
+    await type(page, 'g');
+    const before = await readScreen(page);
     const input = await page.$('#record-file');
     await input.uploadFile(join(dir, name));
-    await page.waitForFunction(() => zolm.how === 'not started', { timeout: 10000 });
-    assert.equal(await page.evaluate(() => zolm.status), 64, name);
+    await page.waitForFunction(() => zolm.message !== '', { timeout: 10000 });
     assert.equal(await page.evaluate(() => zolm.message), run.stderr.trimEnd(), name);
-    assert.equal(await page.evaluate(() => document.getElementById('state').className), 'error');
-    const screen = await readScreen(page);
-    assert.ok(screen.text.every((row) => row.trim() === ''), `${name}: something was drawn`);
+    assert.equal(await page.evaluate(() => document.getElementById('state').className), 'state error');
+    assert.equal(await page.evaluate(() => zolm.status), null, `${name}: the running game goes on`);
+    assert.equal(compareScreen(await readScreen(page), before), '', `${name}: its screen stays`);
+    await type(page, 'x');
+    assert.match((await readScreen(page)).text.join('\n'), /Program/, `${name}: and takes keys`);
   }
   assert.deepEqual(page.problems, []);
   await page.close();

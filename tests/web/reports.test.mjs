@@ -47,7 +47,7 @@ test('a lost game is reported as lost', async () => {
   assert.equal(await page.evaluate(() => zolm.status), 0);
   assert.equal(await page.evaluate(() => zolm.how), 'lost');
   assert.equal(await page.evaluate(() => zolm.message),
-    'ZOLM is dead: its rating fell to 0%. (exit status 0)');
+    'Game over: ZOLM is dead: its rating fell to 0%.\nPress any key for a new game.');
   assert.equal(await page.evaluate(() => zolm.record()), defeatText, 'the page recorded the game');
   assert.deepEqual(page.problems, []);
   await page.close();

@@ -27,13 +27,18 @@ for (const name of TRANSCRIPTS) {
       assert.equal(diff, '', `at wait ${i + 1} (before key ${key.name})`);
       await page.evaluate((b) => zolm.type(b), key.bytes);
       await settle(page);
+      // While it runs the tab shows the game's date and rating, once the panel has.
+      if (i === 3) assert.match(await page.evaluate(() => document.title), /^1996\.01\.28 · 30\.0% · /);
     }
     assert.equal(await page.evaluate(() => zolm.status), t.exit, 'exit status');
     // The line under the screen says how: the long game is won, the others are quit.
     const how = name === 'victory.txt' ? 'won' : 'quit';
     assert.equal(await page.evaluate(() => zolm.how), how);
-    assert.match(await page.evaluate(() => zolm.message), how === 'won' ? /^You won/ : /^You quit/);
+    assert.match(await page.evaluate(() => zolm.message),
+      how === 'won' ? /^Game over: you won\b.*\nPress any key for a new game\.$/ : /^Game over: you quit\b/);
+    assert.doesNotMatch(await page.evaluate(() => zolm.message), /status/, 'no exit status for the player');
     assert.equal(compareScreen(await readScreen(page), t.final, false), '', 'last screen');
+    assert.equal(await page.evaluate(() => zolm.screen().cursorVisible), false, 'the cursor hidden after the end');
     assert.deepEqual(page.problems, []);
     await page.close();
   });
