@@ -5,7 +5,7 @@
 // a polite live region, and three page keys say the whole screen, the status panel and
 // the menu's entries. The game never gets those keys, so no record holds them. The
 // screen's rows are text all the time, for the reader's own review keys.
-const SETTING = 'zolm.setting.reader';
+import { keepSetting, readSetting } from './storage.js';
 
 // Alt+Shift with a letter: no screen reader's own keys (they go with Insert, Caps Lock
 // or Ctrl+Option), and no key the game needs; taken only while the mode is on.
@@ -15,21 +15,8 @@ export const READING_KEYS = [
   { letter: 'E', part: 'menu', does: 'reads the menu\'s entries' },
 ];
 
-function remembered() {
-  try {
-    return window.localStorage.getItem(SETTING) === 'on';
-  } catch (_) {
-    return false;  // storage switched off: the mode starts off
-  }
-}
-
-function remember(on) {
-  try {
-    window.localStorage.setItem(SETTING, on ? 'on' : 'off');
-  } catch (_) {
-    // not kept: the mode is still switched for this visit
-  }
-}
+const remembered = () => readSetting('reader') === 'on';
+const remember = (on) => keepSetting('reader', on ? 'on' : 'off');
 
 function element(tag, attributes = {}, text = '') {
   const made = Object.assign(document.createElement(tag), attributes);

@@ -289,16 +289,22 @@ async function axeViolations(page) {
   });
 }
 
-test('axe-core finds nothing, the mode on and off', async () => {
+test('axe-core finds nothing, the mode on and off, the keypad shown and hidden', async () => {
   for (const mode of ['off', 'on']) {
     const page = await listeningPage({ mode });
     await openGame(page, session.url({ seed: 7 }));
-    assert.deepEqual(await axeViolations(page), [], `the colour question, the mode ${mode}`);
+    const withKeypad = async (where) => {
+      for (const keypad of [false, true]) {
+        if ((await page.evaluate(() => zolm.keypad.shown)) !== keypad) await page.click('#show-keypad');
+        assert.deepEqual(await axeViolations(page), [], `${where}, the mode ${mode}, the keypad ${keypad ? 'shown' : 'hidden'}`);
+      }
+    };
+    await withKeypad('the colour question');
     for (const key of ['g', 'x', '\x1b[B']) {
       await page.evaluate((b) => zolm.type(b), key);
       await settle(page);
     }
-    assert.deepEqual(await axeViolations(page), [], `the main menu, the mode ${mode}`);
+    await withKeypad('the main menu');
     await page.close();
   }
 });
