@@ -96,9 +96,6 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
   show(remembered());
 
   return {
-    bar,
-    help: modeHelp,
-    get on() { return on; },
     // What the game says of a wait, or with last of its last screen.
     heard(next) {
       reading = next;
