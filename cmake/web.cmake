@@ -44,7 +44,7 @@ file(CHMOD "${ZOLM_CLOSURE}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GR
   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 find_program(ZOLM_WASM_OPT wasm-opt REQUIRED)
 
-zolm_layer(web BENEATH ansi SOURCES src/web/web_backend.cpp src/web/row_changes.cpp)
+zolm_layer(web BENEATH ansi lines SOURCES src/web/web_backend.cpp src/web/row_changes.cpp)
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(ZOLM_GAME_DIR "${CMAKE_BINARY_DIR}/game")  # the game module as emcc links it
@@ -116,7 +116,7 @@ set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER
 set(ZOLM_PAGE_SOURCES)
 foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js
                       screen.js keys.js keypad.js fit.js address.js records.js offline.js
-                      storage.js watch.js share.js story.js viewer.js chart.js chart-library.js
+                      storage.js reader.js watch.js share.js story.js viewer.js chart.js chart-library.js
                       node_modules/uplot/dist/uPlot.iife.min.js node_modules/uplot/dist/uPlot.min.css)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
@@ -140,6 +140,8 @@ set_property(TARGET zolm_web_backend_test PROPERTY CXX_LINKER_LAUNCHER env NODE_
 # puppeteer-core from web/node_modules, each against its own server of the site.
 set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH
   "The terminal build's zolm, for the tests that pass records between it and the page")
+set(ZOLM_NATIVE_MENU_WAITS "${CMAKE_SOURCE_DIR}/build/tests/zolm_menu_waits" CACHE FILEPATH
+  "The terminal build's zolm_menu_waits: the reference games' menus, for the screen-reader tests")
 enable_testing()
 add_test(NAME web.backend COMMAND zolm_web_backend_test)  # run by node, the emulator
 # Passed only by its closing line: a game that hangs ends node with status 0.
@@ -147,11 +149,12 @@ set_tests_properties(web.backend PROPERTIES
   PASS_REGULAR_EXPRESSION "web backend: all [0-9]+ checks passed"
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
-foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve story)
+foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve reader
+                     story)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES
     TIMEOUT 600
     SKIP_RETURN_CODE 77
-    ENVIRONMENT "ZOLM_NATIVE=${ZOLM_NATIVE_ZOLM};ZOLM_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+    ENVIRONMENT "ZOLM_NATIVE=${ZOLM_NATIVE_ZOLM};ZOLM_MENU_WAITS=${ZOLM_NATIVE_MENU_WAITS};ZOLM_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endforeach()

@@ -8,6 +8,7 @@ import { compiledGame } from './wasm.js';
 // Starts a game. args: its options besides --record; files: name -> bytes for its
 // folder; debugText: the "debug" file's text, or null for none. The callbacks:
 //   paint(rows, cursor)    the screen changed (as the contract says)
+//   read(reading, last)    what a screen reader says of it (as the contract says)
 //   waiting(menu)          the game waits for the player, its screen painted; the
 //                          menu whose selector waits, or null (as the contract says)
 //   ended(status, how, message), note(message), failed(message)
@@ -42,6 +43,7 @@ export function startGame({ args, files = {}, debugText }, on) {
       return {};
     },
     paint(rows, cursor) { call('paint', rows, cursor); },
+    read(reading, last) { call('read', reading, last); },
     onKeyWait(menu) { call('waiting', menu); },
     note(message) { call('note', message); },
     gameEnded(exitStatus, ending, message) {

@@ -8,6 +8,7 @@ import { startGame } from './game.js';
 import { createKeypad } from './keypad.js';
 import { attachKeys } from './keys.js';
 import { keepForOffline } from './offline.js';
+import { createReader } from './reader.js';
 import { attachRecordFiles, replayOf, saveRecord } from './records.js';
 import { createScreen } from './screen.js';
 import { forgetGame, keepGame, keptGames, newGameId } from './storage.js';
@@ -129,6 +130,7 @@ function start(options, { offScreen = false, replaces = null } = {}) {
   const replay = options.args.includes('--replay');
   const game = { id, play: null, debugText: options.debugText };
   const held = [];  // what it painted while off the screen
+  let heldReading = null;  // and what a screen reader was to be told of it
   const onScreen = () => current === game;
   const adopt = () => {
     if (onScreen()) return;
@@ -143,6 +145,9 @@ function start(options, { offScreen = false, replaces = null } = {}) {
     screen.showCursor(true);
     for (const [rows, cursor] of held) screen.paint(rows, cursor);
     held.length = 0;
+    reader.reset();
+    if (heldReading) reader.heard(heldReading);
+    heldReading = null;
     if (game.note) say(game.note, true);
     else say('');
   };
@@ -151,6 +156,10 @@ function start(options, { offScreen = false, replaces = null } = {}) {
       paintedSinceKey = true;
       if (onScreen()) screen.paint(rows, cursor);
       else held.push([rows, cursor]);
+    },
+    read(reading) {
+      if (onScreen()) reader.heard(reading);
+      else heldReading = reading;
     },
     waiting(waitingMenu) {
       if (keyAt !== null) keyToFrame.push(performance.now() - keyAt);
@@ -348,6 +357,7 @@ const watching = attachWatching({
 });
 
 const fit = fitScreen(screen, gameElement, stateElement);
+const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement, onLayout: () => fit() });
 showKeypad(touch);
 const { problems, args, debugText } = readAddress();
 if (watching.openAddress()) {

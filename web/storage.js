@@ -2,7 +2,7 @@
 // of the game so far, under the game's own name (two tabs play two games and never
 // write over each other's), with when it was last played and what it looked like. A
 // game that ends is let go; one ended by Ctrl-C is kept, to be continued. The newest
-// KEPT unfinished games stay.
+// KEPT unfinished games stay. The page's settings are kept here too.
 const PREFIX = 'zolm.game.';
 const KEPT = 8;
 
@@ -57,5 +57,31 @@ export function forgetGame(id) {
     store.removeItem(PREFIX + id);
   } catch (_) {
     // nothing kept, nothing to forget
+  }
+}
+
+// The page's settings (the screen-reader mode), kept for the next visit beside the games:
+// the value kept under `name`, or null when none is (or storage is off).
+const SETTING = 'zolm.setting.';
+
+export function readSetting(name) {
+  const store = storage();
+  if (!store) return null;
+  try {
+    return store.getItem(SETTING + name);
+  } catch (_) {
+    return null;
+  }
+}
+
+// False when the browser would not keep it: the setting holds for this visit only.
+export function keepSetting(name, value) {
+  const store = storage();
+  if (!store) return false;
+  try {
+    store.setItem(SETTING + name, value);
+    return true;
+  } catch (_) {
+    return false;
   }
 }

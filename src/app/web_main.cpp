@@ -11,6 +11,7 @@
 #include "app/command_line.hpp"
 #include "app/game_start.hpp"
 #include "game/game_state.hpp"
+#include "game/panels.hpp"
 #include "web/web_backend.hpp"
 
 namespace {
@@ -74,8 +75,9 @@ int main(int argc, char** argv) {
 
     ProgramEnd end;
     {
-        WebBackend page;
+        WebBackend page(status_panel_said);
         end = play_prepared(page, start);
+        page.finish();
     }
     if (start.record && !start.record->error().empty())
         err << "zolm: " << start.record->error() << " (the record stops there)\n";

@@ -5,6 +5,20 @@
 
 namespace zolm {
 
+namespace {
+
+constexpr int kPanelColumn = 45;
+
+// Row `row` from `column` on, trailing blanks cut.
+std::string text_from(const Screen& screen, int column, int row) {
+    std::string text;
+    for (int c = column; c <= kColumns; ++c) text += screen.at(c, row).ch;
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+}  // namespace
+
 void clear_message_line(int column, int count) {
     goto_xy(column, kMessageRow);
     for (int i = 0; i < count; ++i) write_char(' ');
@@ -29,7 +43,7 @@ void write_version() {
 
 void draw_bug_lines(std::uint8_t row) {
     const GameState& g = game;
-    goto_xy(45, row);
+    goto_xy(kPanelColumn, row);
     write_text("Bugs: REL:");
     write_integer(g.released_minor_bugs);
     write_char('\\');
@@ -40,7 +54,7 @@ void draw_bug_lines(std::uint8_t row) {
     write_integer(g.actual_major_bugs);
     write_text(".");
     end_line();
-    goto_xy(45, row + 1);
+    goto_xy(kPanelColumn, row + 1);
     write_integer(g.found_minor_bugs);
     write_char('\\');
     write_integer(g.found_major_bugs);
@@ -58,27 +72,27 @@ void draw_status_panel() {
     // night's draw can give one, and that day simply has no working time.
     if (g.minutes_left < 0) g.minutes_left = 0;
 
-    goto_xy(45, 2);
+    goto_xy(kPanelColumn, 2);
     write_integer(g.minutes_left / 60);
     write_text(" hours ");
     write_integer(g.minutes_left % 60);
     write_text(" minutes left");
     end_line();
 
-    goto_xy(45, 3);
+    goto_xy(kPanelColumn, 3);
     write_text("Current game rating: ");
     write_real(g.rating, 1, 1);
     write_text("%");
     end_line();
 
-    goto_xy(45, 4);
+    goto_xy(kPanelColumn, 4);
     write_text("Current ZOLM version: ");
     write_version();
     // Only a numbered version ends its line. Nothing shows of it either way: the next
     // line is placed by its own position.
     if (g.version >= 1.0) end_line();
 
-    goto_xy(45, 5);
+    goto_xy(kPanelColumn, 5);
     write_text("Current date: ");
     write_integer(g.date_year);
     write_text(".");
@@ -90,7 +104,7 @@ void draw_status_panel() {
 
     // The top line comes last, so the cursor ends on row 2 (row 10 with the hidden
     // counts), where the screens that draw the panel write their next text.
-    goto_xy(45, 1);
+    goto_xy(kPanelColumn, 1);
     write_text("Fan loyalty: ");
     write_real(g.fan_loyalty, 3, 2);
     end_line();
@@ -98,12 +112,25 @@ void draw_status_panel() {
     if (!g.debug_mode) return;
     draw_bug_lines(7);
 
-    goto_xy(45, 9);
+    goto_xy(kPanelColumn, 9);
     write_integer(g.false_reports[ReportKind::MinorBug]);
     write_char('\\');
     write_integer(g.false_reports[ReportKind::MajorBug]);
     write_text(" false.");
     end_line();
+}
+
+std::vector<std::string> status_panel_said(const Screen& screen) {
+    std::vector<std::string> said;
+    if (text_from(screen, kPanelColumn, 1).rfind("Fan loyalty: ", 0) != 0) return said;
+    int blanks = 0;
+    for (int row = 1; row <= kRows && blanks < 2; ++row) {
+        if (screen.at(kPanelColumn - 1, row).ch != ' ') break;
+        std::string text = text_from(screen, kPanelColumn, row);
+        blanks = text.empty() ? blanks + 1 : 0;
+        if (!text.empty()) said.push_back(std::move(text));
+    }
+    return said;
 }
 
 void draw_knowledge_panel(std::uint8_t column, std::uint8_t row) {

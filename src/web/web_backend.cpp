@@ -23,6 +23,18 @@ EM_ASYNC_JS(void, web_wait_input, (int timeout_ms, int for_key), {
     await Module.waitInput(timeout_ms, for_key !== 0);
 });
 
+// A wait's reading: its announcement, the whole screen, the status panel and the menu,
+// separated by RS (30), each a list of lines separated by LF.
+EM_JS(void, web_reading, (const char* reading, int last), {
+    Module.readingChanged(UTF8ToString(reading), last !== 0);
+});
+
+std::string lines_of(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "\n") + lines[i];
+    return text;
+}
+
 // The menu of the coming wait, or none: "marker_column text_column marked", then a line
 // "row text" per entry.
 EM_JS(void, web_menu, (const char* menu), {
@@ -42,13 +54,20 @@ EM_JS(void, web_discard_input, (), {
 std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
     show(screen);
     std::deque<KeyEvent>& keys = input_.keys();
+    if (keys.empty()) read_input();  // typed while the game was busy: no wait for those
     if (keys.empty()) {
         tell_menu();
+        // The player is waited for: told once, whatever the wait goes through meanwhile
+        // (the rest of a key's bytes, a lone Esc).
+        if (!told_) tell_reading(screen, false);
+        told_ = true;
         return std::nullopt;
     }
     const KeyEvent key = keys.front();
     keys.pop_front();
+    told_ = false;
     menu_.clear();  // it was for this wait only
+    waiting_menu_.reset();
     return key;
 }
 
@@ -59,10 +78,27 @@ void WebBackend::menu_shown(const MenuWait& wait) {
     for (std::size_t i = 0; i < menu.entries.size(); ++i)
         menu_ += std::to_string(menu.row_of(static_cast<std::uint8_t>(i + 1))) + " " +
                  menu.entries[i] + "\n";
+    waiting_menu_ = view_of(wait);
 }
 
 // Before each wait for the player: the page learns which menu, if any, waits.
 void WebBackend::tell_menu() { web_menu(menu_.c_str()); }
+
+// Keys typed ahead are answered without a reading: the next one says all that
+// changed since the last.
+void WebBackend::tell_reading(const Screen& screen, bool last) {
+    const MenuView* menu = waiting_menu_ ? &*waiting_menu_ : nullptr;
+    const Reading reading =
+        announcer_.reading(screen, menu, read_panel_ ? read_panel_(screen) : std::vector<std::string>{});
+    const std::string text = lines_of(reading.announcement) + '\x1e' + lines_of(reading.screen) +
+                             '\x1e' + lines_of(reading.panel) + '\x1e' + lines_of(reading.menu);
+    web_reading(text.c_str(), last ? 1 : 0);
+}
+
+void WebBackend::finish() {
+    waiting_menu_.reset();
+    tell_reading(shown_, true);
+}
 
 void WebBackend::show(const Screen& screen) {
     const std::string rows = row_changes(screen, shown_);

@@ -17,6 +17,13 @@
 //                                    whose selector waits, or null: {markerColumn,
 //                                    textColumn, marked, entries: [{row, text}]}; marked
 //                                    is the entry under the marker, from 1 (0: none)
+//   read(reading, last)              what a screen reader says of the screen: once at each
+//                                    wait for the player, just before onKeyWait, and with
+//                                    last true once the game has ended, before gameEnded.
+//                                    reading: {announcement, screen, panel, menu}, each a
+//                                    list of lines: what changed since the last reading
+//                                    (empty: nothing to say), the whole screen, the status
+//                                    panel, the waiting menu's entries
 //   note(message)                    a warning said before the game starts (a cut record)
 //   gameEnded(status, how, message)  once, at the end: the exit status; how: "won", "lost",
 //                                    "quit", "interrupted" (Ctrl-C) or "not started"; what
@@ -32,9 +39,9 @@
 //                                    0-255; the key decoder makes keys of them
 //   keyWaiting                       true while the game waits for the player's key
 // The game's C++ (EM_JS in web_backend.cpp and web_main.cpp) calls paintChanges,
-// menuChanged, waitInput, takeInput and discardInput below, and gameEnded and note. The names the
-// page gives or uses are quoted wherever the glue uses them, so that the closure
-// compiler leaves them as they are.
+// menuChanged, readingChanged, waitInput, takeInput and discardInput below, and gameEnded
+// and note. The names the page gives or uses are quoted wherever the glue uses them, so
+// that the closure compiler leaves them as they are.
 var RECORD_PATH = '/record/zolm.rec';  // every game is recorded
 var GAME_DIR = '/game';                 // the game's current folder
 
@@ -95,6 +102,15 @@ Module.menuChanged = function (text) {
     'markerColumn': Number(head[0]), 'textColumn': Number(head[1]), 'marked': Number(head[2]),
     'entries': entries,
   };
+};
+
+// web_backend.cpp's reading (sections split by RS, lines by LF) made into read's.
+Module.readingChanged = function (text, last) {
+  var parts = text.split('\x1e').map(function (part) { return part ? part.split('\n') : []; });
+  if (Module['read']) {
+    Module['read']({ 'announcement': parts[0], 'screen': parts[1], 'panel': parts[2], 'menu': parts[3] },
+                   last);
+  }
 };
 
 // Bytes typed: a Uint8Array, or a string whose char codes are the bytes.

@@ -9,6 +9,7 @@
 
 #include <emscripten.h>
 
+#include "console/menu.hpp"
 #include "web/web_backend.hpp"
 
 namespace {
@@ -32,6 +33,25 @@ EM_JS(void, install_page, (), {
             }).join(",");
         }).join("/") + "@" + cursor.column + "," + cursor.row + "\n";
     };
+});
+// The page's read(): one line per reading, "announcement | ... / panel / menu", the
+// last one marked "last: ".
+EM_JS(void, install_reader, (), {
+    Module.heard = "";
+    Module.read = function (reading, last) {
+        Module.heard += (last ? "last: " : "") + reading.announcement.join(" | ") + " / " +
+                        reading.panel.join(" | ") + " / " + reading.menu.join(" | ") + "\n";
+    };
+});
+EM_JS(int, take_heard, (char* buffer, int capacity), {
+    var n = Math.min(Module.heard.length, capacity - 1);
+    for (var i = 0; i < n; i++) HEAPU8[buffer + i] = Module.heard.charCodeAt(i);
+    HEAPU8[buffer + n] = 0;
+    Module.heard = "";
+    return n;
+});
+EM_JS(void, type_now, (const char* bytes), {
+    Module.pushInput(UTF8ToString(bytes));
 });
 EM_JS(void, type_later, (int delay_ms, const char* bytes), {
     var text = UTF8ToString(bytes);
@@ -67,6 +87,11 @@ void check(bool ok, const char* what) {
 std::string output() {
     static char buffer[65536];
     return std::string(buffer, static_cast<std::size_t>(take_output(buffer, sizeof buffer)));
+}
+
+std::string heard() {
+    static char buffer[4096];
+    return std::string(buffer, static_cast<std::size_t>(take_heard(buffer, sizeof buffer)));
 }
 
 std::string probes() {
@@ -165,6 +190,58 @@ int main() {
     emscripten_sleep(5);
     const auto at_once = page.wait_key_for(screen, milliseconds(0));
     check(at_once && is_key(*at_once, 'r'), "a key already there comes even with no time left");
+
+    // What a screen reader is told: once at each wait for the player, whatever that
+    // wait goes through (the rest of a key's bytes), nothing at keys typed ahead, whose
+    // changes the next reading says; the last screen once the game is over.
+    install_reader();
+    WebBackend reading_page([](const Screen& shown) {
+        return std::vector<std::string>{shown.at(45, 1).ch == 'F' ? "Fan loyalty: 25.00" : ""};
+    });
+    Screen menu_screen;
+    const Menu menu{.marker_column = 1, .text_column = 3, .top_row = 5, .step = 2,
+                    .entries = {"Program", "Internet"}};
+    auto put = [&](int column, int row, const std::string& text) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            menu_screen.at(column + static_cast<int>(i), row).ch = text[i];
+    };
+    put(1, 5, "> Program");
+    put(3, 7, "Internet");
+    put(45, 1, "Fan loyalty: 25.00");
+    reading_page.menu_shown(MenuWait{menu, 1});
+    type_later(0, "\x1b");
+    type_later(10, "[B");
+    check(is_extended(reading_page.wait_key(menu_screen), 80), "(Down, in two parts)");
+    check(heard() == "Fan loyalty: 25.00 | > Program | Internet / Fan loyalty: 25.00 / "
+                     "Program, marked | Internet\n",
+          "the first wait: the screen, once, though the key came in two parts");
+
+    menu_screen.at(1, 5).ch = ' ';
+    menu_screen.at(1, 7).ch = '>';
+    reading_page.menu_shown(MenuWait{menu, 2});
+    type_later(10, "2");
+    reading_page.wait_key(menu_screen);
+    check(heard() == "Internet, 2 of 2 / Fan loyalty: 25.00 / Program | Internet, marked\n",
+          "the marker moved: the marked entry");
+
+    type_now("ab");
+    reading_page.menu_shown(MenuWait{menu, 2});
+    check(is_key(reading_page.wait_key(menu_screen), 'a'), "(typed ahead: a)");
+    put(20, 20, "Nothing new.");
+    check(is_key(reading_page.wait_key(menu_screen), 'b'), "(typed ahead: b)");
+    check(heard().empty(), "keys typed ahead: nothing is said");
+    put(20, 21, "Press any key");
+    type_later(10, "c");
+    reading_page.wait_key(menu_screen);
+    check(heard() == "Nothing new. | Press any key / Fan loyalty: 25.00 / "
+                     "No menu is waiting for a choice.\n",
+          "the next wait says all that changed since the last reading; no menu waits now");
+
+    put(20, 20, "Bye.        ");
+    reading_page.show(menu_screen);
+    reading_page.finish();
+    check(heard() == "last: Bye. / Fan loyalty: 25.00 / No menu is waiting for a choice.\n",
+          "the last screen, once the game is over");
 
     // The closing line, which CTest requires: a wait that never ends leaves node with
     // nothing to do, and it exits with status 0 before this.

@@ -1,0 +1,324 @@
+// The screen-reader mode. Each reference game played in it key by key: after each key
+// the live region says, once, what changed on the screen since the last wait, worked
+// out here from the transcript (the rows that changed, top to bottom, blank ones left
+// out; the marked entry, "Internet, 2 of 4", when only the marker moved; the figures
+// alone when only figures changed); the reading keys say the whole screen, the status
+// panel and the menu, and the record holds none of them. The switch comes first in the
+// tab order and is remembered; off, nothing is said and the keys are the game's.
+// axe-core finds nothing with the mode on or off.
+//   node tests/web/reader.test.mjs [SITE_DIR]
+// The menus of the reference games come from the terminal build's zolm_menu_waits
+// (ZOLM_MENU_WAITS); skipped (exit status 77) when it is missing.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { existsSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+
+import {
+  TRANSCRIPTS, dataDir, loadTranscript, newPage, openGame, settle, sourceDir, startBrowser,
+  transcriptParams,
+} from './harness.mjs';
+
+const menuWaits = resolve(process.env.ZOLM_MENU_WAITS || join(sourceDir, 'build', 'tests', 'zolm_menu_waits'));
+if (!existsSync(menuWaits)) {
+  console.log(`SKIP: no ${menuWaits} (cmake --preset default && cmake --build build, or set ZOLM_MENU_WAITS)`);
+  process.exit(77);
+}
+const axeSource = readFileSync(createRequire(join(sourceDir, 'web', 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session?.close(); });
+
+const SETTING = 'zolm.setting.reader';
+
+// A page that hears every announcement: each element added to the live region, as its
+// lines, in window.heard. mode: the remembered setting, "on", "off" or null (none).
+async function listeningPage({ mode = 'on', context } = {}) {
+  const page = await newPage(session, { context });
+  await page.evaluateOnNewDocument((setting, value) => {
+    if (value !== null) localStorage.setItem(setting, value);
+    window.heard = [];
+    new MutationObserver((records) => {
+      for (const record of records) {
+        if (record.target.id !== 'reader-said') continue;
+        for (const node of record.addedNodes) window.heard.push([...node.querySelectorAll('p')].map((p) => p.textContent));
+      }
+    }).observe(document, { childList: true, subtree: true });
+  }, SETTING, mode);
+  return page;
+}
+
+const heard = (page) => page.evaluate(() => window.heard.splice(0));
+
+async function press(page, letter) {
+  await page.keyboard.down('Alt');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press(`Key${letter}`);
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Alt');
+}
+
+// ---- what is to be said, from the transcript ----
+
+const entrySaid = (menu) => `${menu.entries[menu.marked - 1]}, ${menu.marked} of ${menu.entries.length}`;
+
+// The words of `now` (runs of non-blanks) that hold or touch a cell that changed, and
+// whether every changed cell is in or beside one of them.
+function changedWords(before, now) {
+  const changed = [...now].map((ch, i) => ch !== before[i]);
+  const covered = changed.map(() => false);
+  const words = [];
+  for (const match of now.matchAll(/\S+/g)) {
+    const from = Math.max(match.index - 1, 0);
+    const to = Math.min(match.index + match[0].length + 1, now.length);
+    if (changed.slice(from, to).some(Boolean)) {
+      words.push(match[0]);
+      covered.fill(true, from, to);
+    }
+  }
+  return { words, covered: changed.every((c, i) => !c || covered[i]) };
+}
+
+// The announcement after a key, from the screen before it to the screen now (rows of
+// text) and the menu waiting now (null: none).
+function expectedAnnouncement(before, now, menu) {
+  const changed = [];
+  for (let row = 0; row < 25; row++) if (before[row] !== now[row]) changed.push(row);
+  const marked = menu && menu.marked >= 1 ? [entrySaid(menu)] : [];
+  if (!changed.length) return marked;
+  const markerOnly = menu && changed.every((row) => menu.rows.includes(row + 1) &&
+    [...now[row]].every((ch, i) => ch === before[row][i] || i === menu.markerColumn - 1));
+  if (markerOnly && marked.length) return marked;
+  const figuresOnly = changed.every((row) => {
+    const { words, covered } = changedWords(before[row], now[row]);
+    return covered && words.every((word) => /[0-9]/.test(word));
+  });
+  const said = changed.filter((row) => now[row].trim() !== '')
+    .map((row) => (figuresOnly ? changedWords(before[row], now[row]).words.join(' ') : now[row].trim()));
+  return said.length ? said : marked;
+}
+
+function expectedScreen(now, menu) {
+  const said = now.map((row) => row.trim()).filter((row) => row !== '');
+  return menu && menu.marked >= 1 ? [...said, entrySaid(menu)] : said;
+}
+
+// The status panel by its lines' own words, wherever a line stands at column 45.
+const PANEL_LINE = /^(Fan loyalty: |\d+ hours \d+ minutes left|Current (game rating|ZOLM version|date): |Bugs: REL:|\d+\\\d+ (found|false)\.|\d+ (minor|major|global) (RFE's|bugs) are known\.)/;
+function expectedPanel(now) {
+  if (!now[0].slice(44).startsWith('Fan loyalty: ')) return ['No status panel on this screen.'];
+  return now.filter((row) => row[43] === ' ' && PANEL_LINE.test(row.slice(44))).map((row) => row.slice(44).trimEnd());
+}
+
+function expectedMenu(menu) {
+  if (!menu) return ['No menu is waiting for a choice.'];
+  return menu.entries.map((entry, i) => (i + 1 === menu.marked ? `${entry}, marked` : entry));
+}
+
+// The transcript's rows, the cells whose text is ours to choose (the credits) taken
+// from the page's own screen.
+function rowsOf(expected, shown) {
+  return expected.text.map((row, y) => [...row].map((ch, x) => (expected.color[y][x] === '?' ? shown[y][x] : ch)).join(''));
+}
+
+function menusOf(name) {
+  const run = spawnSync(menuWaits, [join(dataDir, name)], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  return JSON.parse(run.stdout);
+}
+
+// ---- the reference games ----
+
+for (const name of TRANSCRIPTS) {
+  test(`${name}: after each key, once, what changed; the reading keys`, async () => {
+    const t = loadTranscript(name);
+    const menus = menusOf(name);
+    assert.equal(menus.length, t.waits.length, 'a menu (or none) for each wait');
+    const page = await listeningPage();
+    await openGame(page, session.url(transcriptParams(t)));
+    let before = Array(25).fill(' '.repeat(80));
+    const check = async (expected, now, menu, where) => {
+      const said = await heard(page);
+      assert.deepEqual(said, expected.length ? [expected] : [], `${where}: the announcement`);
+      return now;
+    };
+    for (let i = 0; i < t.waits.length; i++) {
+      const shown = (await page.evaluate(() => zolm.screen())).rows;
+      const now = rowsOf(t.waits[i], shown);
+      assert.deepEqual(shown.map((row, y) => [...row].filter((_, x) => t.waits[i].color[y][x] !== '?').join('')),
+        t.waits[i].text.map((row, y) => [...row].filter((_, x) => t.waits[i].color[y][x] !== '?').join('')),
+        `the page shows wait ${i + 1}`);
+      const menu = menus[i];
+      before = await check(expectedAnnouncement(before, now, menu), now, menu, `wait ${i + 1}`);
+      if (i % 3 === 1) {
+        for (const [letter, expected] of [['R', expectedScreen(now, menu)], ['P', expectedPanel(now)],
+          ['E', expectedMenu(menu)]]) {
+          await press(page, letter);
+          assert.deepEqual(await heard(page), [expected], `wait ${i + 1}: Alt+Shift+${letter}`);
+        }
+      }
+      await page.evaluate((b) => zolm.type(b), t.keys[i].bytes);
+      await settle(page);
+    }
+    assert.equal(await page.evaluate(() => zolm.status), t.exit, 'exit status');
+    const last = rowsOf(t.final, (await page.evaluate(() => zolm.screen())).rows);
+    await check(expectedAnnouncement(before, last, null), last, null, 'the last screen');
+    await press(page, 'R');
+    assert.deepEqual(await heard(page), [expectedScreen(last, null)], 'the last screen, whole');
+
+    // The reading keys are the page's: the record holds the game's keys and no more.
+    const recorded = (await page.evaluate(() => zolm.record())).split('\n').filter((line) => line.startsWith('key '));
+    const typed = t.keys.filter((key) => key.codes !== 'end').map((key) => `key ${key.codes.replace(',', ' ')}`);
+    assert.deepEqual(recorded, typed);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  });
+}
+
+// ---- the switch, keys typed ahead, axe ----
+
+// A page in a browser context of its own: nothing remembered from the other tests.
+async function freshPage() {
+  const context = await session.browser.createBrowserContext();
+  const page = await listeningPage({ mode: null, context });
+  return { page, context };
+}
+
+const keyLines = async (page) => (await page.evaluate(() => zolm.record())).split('\n').filter((line) => line.startsWith('key '));
+const switchState = (page) => page.evaluate(() => {
+  const button = document.getElementById('reader-mode');
+  return { on: button.getAttribute('aria-pressed') === 'true', name: button.textContent, helpShown: !document.getElementById('reader-help').hidden };
+});
+
+test('the switch comes first in the tab order and is remembered; off, nothing is said and the keys are the game\'s', async () => {
+  const { page, context } = await freshPage();
+  await openGame(page, session.url({ seed: 7 }));
+  assert.deepEqual(await switchState(page), { on: false, name: 'Screen-reader mode', helpShown: false });
+  const tabbable = await page.evaluate(() => [...document.querySelectorAll('a[href], button, input, select, textarea, [tabindex]')]
+    .filter((e) => !e.disabled && e.tabIndex >= 0 && e.getClientRects().length > 0).map((e) => e.id));
+  assert.equal(tabbable[0], 'reader-mode', `first in the tab order: ${tabbable}`);
+  await page.focus('#reader-mode');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press('Tab');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.evaluate(() => document.activeElement === document.body), true, 'nothing before it');
+
+  // Off: the game's own keys and the would-be reading key reach the game; nothing is said.
+  await page.evaluate(() => zolm.type('g'));
+  await settle(page);
+  await page.focus('#keys');
+  await press(page, 'R');
+  await settle(page);
+  assert.equal((await keyLines(page)).length, 2, 'g, and Alt+Shift+R as the game\'s key');
+  assert.deepEqual(await heard(page), []);
+
+  // On by a click, and so after a reload; the whole screen on the reading key, which
+  // the game never gets.
+  await page.click('#reader-mode');
+  assert.deepEqual(await switchState(page), { on: true, name: 'Screen-reader mode', helpShown: true });
+  await page.reload({ waitUntil: 'load' });
+  await settle(page);
+  assert.equal((await switchState(page)).on, true, 'remembered');
+  const first = await heard(page);
+  assert.equal(first.length, 1, 'the first screen, said once');
+  await page.focus('#keys');
+  await press(page, 'R');
+  assert.deepEqual(await heard(page), first, 'the whole screen: here, the first screen');
+  assert.deepEqual(await keyLines(page), []);
+
+  // Off again with the keyboard, and so after a reload.
+  await page.focus('#reader-mode');
+  await page.keyboard.press('Space');
+  assert.equal((await switchState(page)).on, false);
+  await page.reload({ waitUntil: 'load' });
+  await settle(page);
+  assert.deepEqual(await switchState(page), { on: false, name: 'Screen-reader mode', helpShown: false });
+  assert.deepEqual(await heard(page), []);
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+// The text a screen reader's review keys go through: the page's accessibility tree.
+function treeText(node, into = []) {
+  if (node.role === 'StaticText' && node.name.trim()) into.push(node.name.trim());
+  for (const child of node.children || []) treeText(child, into);
+  return into;
+}
+
+test('the screen\'s rows are text in the accessibility tree, in order, in a region of their own', async () => {
+  const page = await listeningPage();
+  await openGame(page, session.url({ seed: 7 }));
+  for (const key of ['g', 'x']) {
+    await page.evaluate((b) => zolm.type(b), key);
+    await settle(page);
+  }
+  const rows = (await page.evaluate(() => zolm.screen())).rows.map((row) => row.trim()).filter(Boolean);
+  assert.equal(rows[0], 'Fan loyalty: 25.00');
+  const region = await page.$('[role=region][aria-label="The game\'s screen"]');
+  assert.ok(region, 'the region');
+  const tree = await page.accessibility.snapshot({ root: region, interestingOnly: false });
+  assert.deepEqual(treeText(tree), rows);
+  await page.close();
+});
+
+test('keys typed ahead: one announcement says what they changed together', async () => {
+  const page = await listeningPage();
+  await openGame(page, session.url({ seed: 7 }));
+  for (const key of ['g', 'x']) {
+    await page.evaluate((b) => zolm.type(b), key);
+    await settle(page);
+  }
+  await heard(page);
+  await page.evaluate(() => zolm.type('\x1b[B\x1b[B'));  // Down, Down at once
+  await settle(page);
+  assert.deepEqual(await heard(page), [['Think of new features, 3 of 4']]);
+  await page.evaluate(() => zolm.type('22'));  // 2 is Down too: round to Program
+  await settle(page);
+  assert.deepEqual(await heard(page), [['Program, 1 of 4']]);
+  await page.close();
+});
+
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document);
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  });
+}
+
+test('axe-core finds nothing, the mode on and off, the keypad shown and hidden', async () => {
+  for (const mode of ['off', 'on']) {
+    const page = await listeningPage({ mode });
+    await openGame(page, session.url({ seed: 7 }));
+    const withKeypad = async (where) => {
+      for (const keypad of [false, true]) {
+        if ((await page.evaluate(() => zolm.keypad.shown)) !== keypad) await page.click('#show-keypad');
+        assert.deepEqual(await axeViolations(page), [], `${where}, the mode ${mode}, the keypad ${keypad ? 'shown' : 'hidden'}`);
+      }
+    };
+    await withKeypad('the colour question');
+    for (const key of ['g', 'x', '\x1b[B']) {
+      await page.evaluate((b) => zolm.type(b), key);
+      await settle(page);
+    }
+    await withKeypad('the main menu');
+    await page.close();
+  }
+});
+
+test('with reduced motion asked for, nothing on the page moves: the cursor does not blink', async () => {
+  const page = await listeningPage();
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await openGame(page, session.url({ seed: 7 }));
+  const moving = await page.evaluate(() => [...document.querySelectorAll('*')]
+    .filter((e) => getComputedStyle(e).animationName !== 'none' || getComputedStyle(e).transitionDuration.split(',').some((d) => parseFloat(d) > 0))
+    .map((e) => e.id || e.className));
+  assert.deepEqual(moving, []);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
+  assert.notEqual(await page.evaluate(() => getComputedStyle(document.querySelector('.cursor')).animationName), 'none',
+    'without it, the cursor blinks');
+  await page.close();
+});
