@@ -6,6 +6,7 @@
 // screen_change reads them. Pure: the caller tells it.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/screen.hpp"
