@@ -8,6 +8,7 @@
 
 #include "app/command_line.hpp"
 #include "app/game_start.hpp"
+#include "game/panels.hpp"
 #include "terminal/terminal.hpp"
 
 int main(int argc, char** argv) {
@@ -38,7 +39,8 @@ int main(int argc, char** argv) {
     ProgramEnd end;
     {
         TerminalBackend terminal(command.lines ? TerminalBackend::Output::Lines
-                                               : TerminalBackend::Output::Screen);
+                                               : TerminalBackend::Output::Screen,
+                                 status_panel_place);
         end = play_prepared(terminal, start);
     }  // the terminal is restored here
     // Said before the game, and since drawn over: said again where it can be read.

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
 
     ProgramEnd end;
     {
-        WebBackend page(status_panel_said);
+        WebBackend page(status_panel_place);
         end = play_prepared(page, start);
         page.finish();
     }

@@ -1,5 +1,7 @@
 #include "game/panels.hpp"
 
+#include <string>
+
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 
@@ -120,17 +122,18 @@ void draw_status_panel() {
     end_line();
 }
 
-std::vector<std::string> status_panel_said(const Screen& screen) {
-    std::vector<std::string> said;
-    if (text_from(screen, kPanelColumn, 1).rfind("Fan loyalty: ", 0) != 0) return said;
+std::optional<PanelPlace> status_panel_place(const Screen& screen) {
+    if (text_from(screen, kPanelColumn, 1).rfind("Fan loyalty: ", 0) != 0) return std::nullopt;
+    PanelPlace place{kPanelColumn, 1, 0};
     int blanks = 0;
     for (int row = 1; row <= kRows && blanks < 2; ++row) {
         if (screen.at(kPanelColumn - 1, row).ch != ' ') break;
-        std::string text = text_from(screen, kPanelColumn, row);
-        blanks = text.empty() ? blanks + 1 : 0;
-        if (!text.empty()) said.push_back(std::move(text));
+        const bool blank = text_from(screen, kPanelColumn, row).empty();
+        blanks = blank ? blanks + 1 : 0;
+        if (!blank) place.bottom = row;
     }
-    return said;
+    if (place.bottom == 0) return std::nullopt;  // its first row runs into it from the left
+    return place;
 }
 
 void draw_knowledge_panel(std::uint8_t column, std::uint8_t row) {

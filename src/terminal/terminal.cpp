@@ -25,8 +25,8 @@ constexpr std::string_view kCrashBytes = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(Output output) {
-    if (output == Output::Lines) lines_.emplace();
+TerminalBackend::TerminalBackend(Output output, PanelFinder find_panel) {
+    if (output == Output::Lines) lines_.emplace(std::move(find_panel));
     tty_ = tcgetattr(kIn, &saved_) == 0;
     // Only the terminal that shows the picture can be asked how to send its keys and
     // given a title; the line mode writes no escape byte at all.

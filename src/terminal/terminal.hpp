@@ -25,7 +25,8 @@ namespace zolm {
 class TerminalBackend : public InputBackend {
 public:
     enum class Output { Screen, Lines };
-    explicit TerminalBackend(Output output = Output::Screen);
+    // `find_panel`: where a screen shows its panel, which the line mode says apart.
+    explicit TerminalBackend(Output output = Output::Screen, PanelFinder find_panel = {});
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
