@@ -1,4 +1,6 @@
 #pragma once
+// The command line, read with the table of options (app/options.hpp), which also
+// writes the help's list of them.
 #include <cstdint>
 #include <optional>
 #include <ostream>

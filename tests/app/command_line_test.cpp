@@ -2,6 +2,9 @@
 // usage error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/command_line.hpp"
+#include "app/options.hpp"
 
 namespace zolm::test {
 namespace {
@@ -192,6 +196,38 @@ TEST(CommandLine, HelpAndVersionInTheUsualForm) {
         const std::size_t end = help.find('\n', start);
         EXPECT_LE(end - start, 79U) << help.substr(start, end - start);
         start = end + 1;
+    }
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The help is written from the table of options; the man page and the player's guide
+// are written by hand, and each must name every option as the help does.
+TEST(CommandLine, ManPageAndGuideNameEveryOption) {
+    const std::filesystem::path source = ZOLM_SOURCE_DIR;
+    const std::string man = file_text(source / "doc/zolm.6.in");
+    ASSERT_FALSE(man.empty());
+    std::string guide_rows;  // the rows of the Markdown tables
+    std::vector<std::filesystem::path> guides = {source / "README.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(source / "doc"))
+        if (entry.path().extension() == ".md") guides.push_back(entry.path());
+    for (const auto& guide : guides) {
+        std::istringstream lines(file_text(guide));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("| `", 0) == 0) guide_rows += line + "\n";
+    }
+    for (const Option& option : options()) {
+        std::string roff_name;
+        for (char ch : option.name) roff_name += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        const std::string value(value_name(option.value));
+        const std::string tag = value.empty() ? "\n.TP\n.B " + roff_name + "\n"
+                                              : "\n.TP\n.BI " + roff_name + " \" " + value;
+        EXPECT_NE(man.find(tag), std::string::npos) << option.name << " in the man page";
+        const std::string cell = "`" + std::string(option.name) + (value.empty() ? "" : " " + value) + "`";
+        EXPECT_NE(guide_rows.find(cell), std::string::npos) << option.name << " in the README";
     }
 }
 
