@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/options.hpp"
+#include "app/shown_text.hpp"
 
 namespace zolm {
 
@@ -151,7 +152,7 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
         const std::size_t equals = arg.find('=');
         const Option* option = find_option(arg.substr(0, equals));
         if (option == nullptr || (option->value == OptionValue::None && equals != arg.npos))
-            return usage_error("unknown argument '" + std::string(arg) + "'");
+            return usage_error("unknown argument '" + shown_name(arg) + "'");
         std::string_view value;
         if (option->value != OptionValue::None) {
             if (equals != arg.npos) value = arg.substr(equals + 1);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/shown_text.hpp"
+
 namespace zolm {
 
 namespace {
@@ -102,15 +104,18 @@ std::string runtime_error_line(const DebugFileResult& result) {
 
 std::string debug_file_advice(const DebugFileResult& result, const std::string& path,
                               const std::string& folder) {
+    constexpr std::size_t kWhole = std::string::npos;  // a folder cut off says nothing
     const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name =
+        shown_name(slash == std::string::npos ? path : path.substr(slash + 1), kWhole);
     const std::string where =
-        slash != std::string::npos ? "'" + path.substr(0, slash == 0 ? 1 : slash) + "'"
-        : folder.empty()           ? std::string("the current folder")
-                                   : "the current folder (" + folder + ")";
+        slash != std::string::npos
+            ? "'" + shown_name(path.substr(0, slash == 0 ? 1 : slash), kWhole) + "'"
+        : folder.empty() ? std::string("the current folder")
+                         : "the current folder (" + shown_name(folder, kWhole) + ")";
     if (result.error == ENOENT)
         return "zolm: no \"" + name + "\" file in " + where + "; create one with: echo 0 > " +
-               path;
+               shown_name(path, kWhole);
     if (result.error == kInvalidNumber)
         return "zolm: the \"" + name + "\" file in " + where +
                " does not begin with a number; 0 plays normally, 1 shows the hidden counts";

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/shown_text.hpp"
+
 namespace zolm {
 
 namespace {
@@ -24,7 +26,7 @@ std::optional<std::uint64_t> parse_seed(std::string_view text) {
 std::string take_seed(CommandLine& command, std::string_view value) {
     command.seed = parse_seed(value);
     if (command.seed) return "";
-    return "'" + std::string(value) +
+    return "'" + shown_name(value) +
            "' is not a seed (a whole number from 0 to 18446744073709551615)";
 }
 

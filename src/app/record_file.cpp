@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "app/shown_text.hpp"
+
 namespace zolm {
 
 namespace {
@@ -71,32 +73,10 @@ bool is_blank(std::string_view line) {
     return line.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// The bytes as a reader can see them: control codes (and, in a record's text, which
-// is ASCII, any other byte) spelled out, so that a message never shows two different
-// lines alike. A file name keeps its letters.
-std::string shown(std::string_view text, bool ascii = false) {
-    constexpr std::size_t kLongest = 40;
-    std::string result;
-    for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-        const auto ch = static_cast<unsigned char>(text[i]);
-        if (ch == '\r') result += "\\r";
-        else if (ch == '\t') result += "\\t";
-        else if (ch == '\\') result += "\\\\";
-        else if (ch < 32 || ch == 127 || (ascii && ch > 127)) {
-            static const char kHex[] = "0123456789abcdef";
-            result += "\\x";
-            result += kHex[ch >> 4];
-            result += kHex[ch & 15];
-        } else result += static_cast<char>(ch);
-    }
-    if (text.size() > kLongest) result += "...";
-    return result;
-}
-
-std::string quoted(std::string_view text) { return "\"" + shown(text, true) + "\""; }
+std::string quoted(std::string_view text) { return "\"" + shown_ascii(text) + "\""; }
 
 std::string system_error(const char* what, const std::string& path, int error) {
-    return std::string(what) + " record file '" + shown(path) + "': " + std::strerror(error);
+    return std::string(what) + " record file '" + shown_name(path) + "': " + std::strerror(error);
 }
 
 // What a file that is not a regular one is, for the message that refuses it.
@@ -110,7 +90,7 @@ const char* file_kind(mode_t mode) {
 }
 
 std::string not_regular(const char* what, const std::string& path, mode_t mode) {
-    return std::string(what) + " record file '" + shown(path) + "': " + file_kind(mode) +
+    return std::string(what) + " record file '" + shown_name(path) + "': " + file_kind(mode) +
            ", and a record is a regular file";
 }
 
@@ -136,7 +116,7 @@ std::string record_key_line(const KeyEvent& key) {
 
 RecordRead parse_record(std::string_view text, const std::string& name) {
     RecordRead read;
-    const std::string file = "record file '" + shown(name) + "'";
+    const std::string file = "record file '" + shown_name(name) + "'";
     const auto fail = [&](std::size_t line_number, const std::string& reason) {
         read.error = file + ", line " + std::to_string(line_number) + ": " + reason;
         return read;
@@ -241,7 +221,7 @@ RecordRead read_record_file(const std::string& path) {
         if (n == 0) break;
         text.append(chunk, static_cast<std::size_t>(n));
         if (text.size() > kReadLimit) {
-            read.error = "cannot read record file '" + shown(path) +
+            read.error = "cannot read record file '" + shown_name(path) +
                          "': over 16 MiB, too large for a record";
             ::close(fd);
             return read;

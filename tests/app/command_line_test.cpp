@@ -88,6 +88,23 @@ TEST(CommandLine, UsageErrorNamesTheArgument) {
     EXPECT_NE(parse({"--seed", "7x"}).error.find("7x"), std::string::npos);
 }
 
+// An argument quoted in a message never reaches the terminal as a control: it would
+// retitle or clear it. Letters stay as they are.
+TEST(CommandLine, MessagesSpellOutControlBytes) {
+    const std::pair<std::vector<const char*>, std::string> cases[] = {
+        {{"--seed", "\x1b]0;x\a\x1b[2J"},
+         "'\\x1b]0;x\\x07\\x1b[2J' is not a seed (a whole number from 0 to "
+         "18446744073709551615)"},
+        {{"--x\r\t\\"}, "unknown argument '--x\\r\\t\\\\'"},
+        {{"--été"}, "unknown argument '--été'"},
+        // C1 controls: a lone byte (CSI in an 8-bit terminal) and in UTF-8; a cut letter.
+        {{"--\x9b" "2J"}, "unknown argument '--\\x9b2J'"},
+        {{"--\xc2\x9b" "2J"}, "unknown argument '--\\xc2\\x9b2J'"},
+        {{"--\xc3"}, "unknown argument '--\\xc3'"},
+    };
+    for (const auto& [args, error] : cases) EXPECT_EQ(parse(args).error, error);
+}
+
 TEST(CommandLine, RecordAndReplayFiles) {
     struct Case {
         std::vector<const char*> args;
