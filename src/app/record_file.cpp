@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <type_traits>
 
 #include "app/shown_text.hpp"
 
@@ -36,10 +37,19 @@ std::vector<std::string_view> words(std::string_view line) {
     return result;
 }
 
+// Digits 0 to 9 only, after a minus sign where T has one: the standard library's
+// parser is never given a byte it might take for a digit of another script.
+template <typename T>
+bool ascii_number(std::string_view word) {
+    if (std::is_signed_v<T> && !word.empty() && word.front() == '-') word.remove_prefix(1);
+    return !word.empty() && std::all_of(word.begin(), word.end(),
+                                        [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // The whole word as a number of type T within [low, high], or false.
 template <typename T>
 bool parse_number(std::string_view word, T low, T high, T& value) {
-    if (word.empty() || word.front() == '+') return false;
+    if (!ascii_number<T>(word)) return false;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     return ec == std::errc{} && end == word.data() + word.size() && value >= low && value <= high;
 }
@@ -69,9 +79,6 @@ bool begins_key_line(std::string_view line) {
            (second.empty() || parse_number(second, 0U, 255U, code));
 }
 
-bool is_blank(std::string_view line) {
-    return line.find_first_not_of(' ') == std::string_view::npos;
-}
 
 std::string quoted(std::string_view text) { return "\"" + shown_ascii(text) + "\""; }
 
@@ -101,6 +108,89 @@ std::string regular_file_error(int fd, const char* what, const std::string& path
     return S_ISREG(status.st_mode) ? std::string() : not_regular(what, path, status.st_mode);
 }
 
+bool is_blank(std::string_view line) {
+    return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// A record's lines without their ends (LF or CR LF), and without the blank lines at
+// its end. A last line without an end was cut off, unless only its LF is missing.
+struct RecordLines {
+    std::vector<std::string_view> lines;
+    bool last_cut = false;
+};
+
+RecordLines record_lines(std::string_view text) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    RecordLines split;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+            split.last_cut = text.back() != '\r';
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        split.lines.push_back(line);
+        start = end + 1;
+    }
+    if (split.last_cut && is_blank(split.lines.back())) split.last_cut = false;
+    if (!split.last_cut)
+        while (!split.lines.empty() && is_blank(split.lines.back())) split.lines.pop_back();
+    return split;
+}
+
+std::string not_a_record(std::string_view first_line) {
+    return "not a zolm record file (its first line is " + quoted(first_line) +
+           ", not \"zolm-record 1\")";
+}
+
+// Why the header's line `index` (0 to 2), cut off, refuses the record.
+std::string cut_header_error(std::size_t index, std::string_view first_line) {
+    const std::string_view start = "zolm-record 1";
+    if (index == 0 && start.substr(0, first_line.size()) != first_line)
+        return not_a_record(first_line);
+    return "cut off in the middle (no line end)";
+}
+
+// "" when the header's line `index` (0 to 2) is right, its number then in `record`.
+std::string header_error(std::size_t index, std::string_view line, Record& record) {
+    const std::vector<std::string_view> w = words(line);
+    if (index == 0) {
+        if (w.size() == 2 && w[0] == kMagic && w[1] != kVersion)
+            return "record version " + quoted(w[1]) + " is not known (this zolm reads version 1)";
+        return w.size() == 2 && w[0] == kMagic ? "" : not_a_record(line);
+    }
+    if (index == 1) {
+        if (w.size() == 2 && w[0] == "seed" &&
+            parse_number(w[1], std::uint64_t{0}, UINT64_MAX, record.seed))
+            return "";
+        return "expected \"seed N\" with N from 0 to 18446744073709551615, found " + quoted(line);
+    }
+    if (w.size() == 2 && w[0] == "debug" &&
+        parse_number(w[1], INT32_MIN, INT32_MAX, record.debug_value))
+        return "";
+    return "expected \"debug N\" with N a 32-bit whole number, found " + quoted(line);
+}
+
+std::string expected_key(std::string_view line) {
+    return "expected \"key C\" or \"key C C\" with codes 0 to 255, found " + quoted(line);
+}
+
+// "" when `line` is a whole key line, its key then added to `keys`.
+std::string key_line_error(std::string_view line, std::vector<KeyEvent>& keys) {
+    if (is_blank(line)) return "a blank line, and more lines follow it";
+    KeyEvent key;
+    if (!parse_key(words(line), key)) return expected_key(line);
+    keys.push_back(key);
+    return "";
+}
+
+std::string cut_key_warning(std::size_t keys) {
+    return "cut off in the middle (no line end) and left out; the replay ends after " +
+           std::to_string(keys) + (keys == 1 ? " key" : " keys");
+}
+
 }  // namespace
 
 std::string record_header(std::uint64_t seed, std::int32_t debug_value) {
@@ -117,81 +207,27 @@ std::string record_key_line(const KeyEvent& key) {
 RecordRead parse_record(std::string_view text, const std::string& name) {
     RecordRead read;
     const std::string file = "record file '" + shown_name(name) + "'";
-    const auto fail = [&](std::size_t line_number, const std::string& reason) {
-        read.error = file + ", line " + std::to_string(line_number) + ": " + reason;
-        return read;
-    };
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
-
-    // The lines without their ends (LF or CR LF). A last one without an end was cut
-    // off, unless only its LF is missing.
-    std::vector<std::string_view> lines;
-    bool last_cut = false;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-            last_cut = text.back() != '\r';
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
+    const RecordLines split = record_lines(text);
+    const std::vector<std::string_view>& lines = split.lines;
+    std::string error = lines.empty() ? "empty, not a zolm record file" : "";
+    std::size_t line_number = 1;  // of the error
+    for (std::size_t i = 0; error.empty() && i < lines.size(); ++i) {
+        line_number = i + 1;
+        const bool cut = split.last_cut && i + 1 == lines.size();
+        if (i < 3 && cut) error = cut_header_error(i, lines[0]);
+        else if (i < 3) error = header_error(i, lines[i], read.record);
+        else if (!cut) error = key_line_error(lines[i], read.record.keys);
+        else if (!begins_key_line(lines[i]))
+            error = expected_key(lines[i]) + " (and no line end)";
+        else
+            read.warning = file + ", line " + std::to_string(line_number) + ": " +
+                           cut_key_warning(read.record.keys.size());
     }
-    if (last_cut && is_blank(lines.back())) last_cut = false;
-    std::size_t count = lines.size();
-    if (!last_cut)  // blank lines at the end are no part of the record
-        while (count > 0 && is_blank(lines[count - 1])) --count;
-    if (count == 0) return fail(1, "empty, not a zolm record file");
-
-    const std::size_t cut = last_cut ? count - 1 : count;  // the cut line's index, if any
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t line_number = i + 1;
-        const std::vector<std::string_view> w = words(lines[i]);
-        if (i == cut && i < 3) {
-            const std::string_view start = "zolm-record 1";
-            if (i == 0 && start.substr(0, lines[0].size()) != lines[0])
-                return fail(1, "not a zolm record file (its first line is " +
-                                   quoted(lines[0]) + ", not \"zolm-record 1\")");
-            return fail(line_number, "cut off in the middle (no line end)");
-        }
-        if (i == 0) {
-            if (w.size() == 2 && w[0] == kMagic && w[1] != kVersion)
-                return fail(1, "record version " + quoted(w[1]) +
-                                   " is not known (this zolm reads version 1)");
-            if (w.size() != 2 || w[0] != kMagic)
-                return fail(1, "not a zolm record file (its first line is " +
-                                   quoted(lines[0]) + ", not \"zolm-record 1\")");
-        } else if (i == 1) {
-            if (w.size() != 2 || w[0] != "seed" ||
-                !parse_number(w[1], std::uint64_t{0}, UINT64_MAX, read.record.seed))
-                return fail(2, "expected \"seed N\" with N from 0 to 18446744073709551615, "
-                               "found " + quoted(lines[1]));
-        } else if (i == 2) {
-            if (w.size() != 2 || w[0] != "debug" ||
-                !parse_number(w[1], INT32_MIN, INT32_MAX, read.record.debug_value))
-                return fail(3, "expected \"debug N\" with N a 32-bit whole number, found " +
-                                   quoted(lines[2]));
-        } else if (i == cut) {
-            if (!begins_key_line(lines[i]))
-                return fail(line_number, "expected \"key C\" or \"key C C\" with codes 0 to 255, "
-                                         "found " + quoted(lines[i]) + " (and no line end)");
-            const std::size_t keys = read.record.keys.size();
-            read.warning = file + ", line " + std::to_string(line_number) +
-                           ": cut off in the middle (no line end) and left out; the replay "
-                           "ends after " + std::to_string(keys) + (keys == 1 ? " key" : " keys");
-        } else {
-            KeyEvent key;
-            if (is_blank(lines[i]))
-                return fail(line_number, "a blank line, and more lines follow it");
-            if (!parse_key(w, key))
-                return fail(line_number, "expected \"key C\" or \"key C C\" with codes 0 to 255, "
-                                         "found " + quoted(lines[i]));
-            read.record.keys.push_back(key);
-        }
+    if (error.empty() && lines.size() < 3) {
+        error = "missing: a record begins with three lines";
+        line_number = lines.size() + 1;
     }
-    if (count < 3) return fail(count + 1, "missing: a record begins with three lines");
+    if (!error.empty()) read.error = file + ", line " + std::to_string(line_number) + ": " + error;
     return read;
 }
 

@@ -171,6 +171,13 @@ TEST(RecordFile, ForeignAndDamagedFilesAreRefused) {
         {head + "key 0 8 1", "line 4"},
         {head + std::string(60, 'k'), "line 4: expected \"key C\" or \"key C C\" with codes 0 "
                                       "to 255, found \"" + std::string(40, 'k') + "...\""},
+        // Digits of other scripts and bytes that are no ASCII, in every number.
+        {head + "key 1\xe2\nkey 120\n", "line 4: expected \"key C\" or \"key C C\" with codes 0 "
+                                      "to 255, found \"key 1\\xe2\""},
+        {head + "key 0 \xd9\xa1\n", "line 4"},
+        {head + "key 1\xe2", "line 4"},
+        {"zolm-record 1\nseed \xef\xbc\x97\ndebug 0\n", "line 2"},
+        {"zolm-record 1\nseed 5\ndebug -\xd9\xa1\n", "line 3"},
     };
     for (const auto& [text, error] : cases) {
         const RecordRead read = parse_record(text, "old.rec");
