@@ -71,6 +71,7 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start,
 
 // --history: the figures of each day of the record at `path`, as a table or CSV; a
 // warning about the record on `err`. Nullopt when it cannot be read: `err` says why.
-std::optional<std::string> history_report(const std::string& path, bool csv, std::ostream& err);
+std::optional<std::string> history_report(const std::string& path, HistoryFormat format,
+                                          std::ostream& err);
 
 }  // namespace zolm

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
             std::cerr << "zolm: " << command.error << "\nTry 'zolm --help' for more information.\n";
             return kUsageStatus;
         case CommandLine::Action::History:
-            if (const auto text = history_report(*command.history_path, command.csv, std::cerr))
+            if (const auto text = history_report(*command.history_path, command.history_format, std::cerr))
                 return print_text(STDOUT_FILENO, *text, std::cerr);
             return kUsageStatus;
         case CommandLine::Action::Play: break;

@@ -57,7 +57,7 @@ std::string take_history(CommandLine& command, std::string_view file) {
 }
 
 std::string take_csv(CommandLine& command, std::string_view) {
-    command.csv = true;
+    command.history_format = HistoryFormat::Csv;
     return "";
 }
 

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             return report(kUsageStatus, "not started", "zolm: " + command.error + "\n");
         case CommandLine::Action::History: {
             std::ostringstream err;
-            const auto text = history_report(*command.history_path, command.csv, err);
+            const auto text = history_report(*command.history_path, command.history_format, err);
             return report(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
         }
         case CommandLine::Action::Play: break;
