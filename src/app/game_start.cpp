@@ -11,6 +11,7 @@
 #include "app/game_history.hpp"
 #include "app/history_text.hpp"
 #include "app/record_backends.hpp"
+#include "app/shown_text.hpp"
 #include "days/game_flow.hpp"
 
 namespace zolm {
@@ -132,6 +133,18 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     if (!start.record) return play_game(replaying, start.seed, start.debug_value);
     RecordingBackend recording(replaying, *start.record);
     return play_game(recording, start.seed, start.debug_value);
+}
+
+int keep_record(const RecordWriter& record, int status, std::ostream& err) {
+    if (record.error().empty()) return status;
+    const std::string elsewhere = record.write_whole_elsewhere();
+    if (!elsewhere.empty())
+        err << "zolm: " << record.error() << "; the whole record is in '"
+            << shown_name(elsewhere, std::string::npos) << "' instead\n";
+    else
+        err << "zolm: " << record.error() << ", nor any other file; here is the whole record:\n"
+            << record.text();
+    return status == 0 ? 1 : status;
 }
 
 std::optional<std::string> history_report(const std::string& path, HistoryFormat format,

@@ -1,17 +1,41 @@
 // zolm: the game on the terminal it is started from.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "app/command_line.hpp"
 #include "app/game_start.hpp"
 #include "terminal/terminal.hpp"
 
+namespace {
+
+// Standard input, output or error closed by the caller is opened on /dev/null before
+// any file is, so that a record file never takes the place of the screen or of a
+// message.
+void open_closed_standard_streams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        const int null = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (null >= 0 && null != fd) {
+            ::dup2(null, fd);
+            ::close(null);
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace zolm;
+    open_closed_standard_streams();
+    // A file grown past its limit (ulimit -f) is a write error that the game
+    // answers, not a signal that kills it.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
         case CommandLine::Action::Help: return print_text(STDOUT_FILENO, help_text(), std::cerr);
@@ -44,11 +68,10 @@ int main(int argc, char** argv) {
     // Said before the game, and since drawn over: said again where it can be read.
     if (!start.warning.empty() && streams.out_is_terminal && ::isatty(STDERR_FILENO) == 1)
         std::cerr << "zolm: " << start.warning << '\n';
-    if (start.record && !start.record->error().empty())
-        std::cerr << "zolm: " << start.record->error() << " (the record stops there)\n";
+    const int status = start.record ? keep_record(*start.record, end.status, std::cerr) : end.status;
     if (end.signal != 0) {
         std::signal(end.signal, SIG_DFL);
         std::raise(end.signal);
     }
-    return end.status;
+    return status;
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <type_traits>
 
 #include "app/shown_text.hpp"
@@ -106,6 +108,34 @@ std::string regular_file_error(int fd, const char* what, const std::string& path
     struct stat status {};
     if (::fstat(fd, &status) != 0) return system_error(what, path, errno);
     return S_ISREG(status.st_mode) ? std::string() : not_regular(what, path, status.st_mode);
+}
+
+// 0 once all of `text` is written to `fd`, else the error.
+int write_whole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// Empty when the file open on `fd` may be written over: it is empty or it is a
+// record, whole or cut (any other file given to --record is kept as it is).
+std::string not_a_record_error(int fd, const std::string& path) {
+    char head[64];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    if (n < 0) return system_error("cannot read", path, errno);
+    std::string_view text(head, static_cast<std::size_t>(n));
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    const std::string_view magic = "zolm-record ";
+    if (text.substr(0, magic.size()) == magic.substr(0, text.size())) return "";
+    return "cannot write record file '" + shown_name(path) +
+           "': it is not a zolm record (its first line is " +
+           quoted(text.substr(0, text.find_first_of("\r\n"))) +
+           "), and only a record is written over; name another file";
 }
 
 bool is_blank(std::string_view line) {
@@ -269,53 +299,79 @@ RecordRead read_record_file(const std::string& path) {
 
 RecordWriter::RecordWriter(const std::string& path, std::uint64_t seed,
                            std::int32_t debug_value)
-    : path_(path) {
-    // Looked at before it is opened or emptied: opening a FIFO would wait for a
-    // reader, and a device or someone's FIFO is not ours to write a record into.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        error_ = not_regular("cannot write", path, status.st_mode);
-        return;
-    }
-    // No O_TRUNC yet, and non-blocking, for what takes the file's place meanwhile.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        error_ = system_error("cannot create", path, errno);
-        return;
-    }
-    error_ = regular_file_error(fd_, "cannot write", path);
-    if (!error_.empty()) {
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
-    if (::ftruncate(fd_, 0) != 0) {
-        error_ = system_error("cannot create", path, errno);
-        return;
-    }
-    write_all(record_header(seed, debug_value));
+    : path_(path), text_(record_header(seed, debug_value)) {
+    error_ = open_file();
+    if (!error_.empty()) return;
+    write_all(text_);
+    if (!error_.empty()) remove_own_file();
 }
 
 RecordWriter::~RecordWriter() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+// "" with `fd_` on the emptied regular file at `path_`: a new one, or a record.
+std::string RecordWriter::open_file() {
+    // Looked at before it is opened: opening a FIFO would wait for a reader, and a
+    // device or someone's FIFO is not ours to write a record into.
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return not_regular("cannot write", path_, status.st_mode);
+    // No O_TRUNC: what is there is read first. Non-blocking, for what takes the
+    // file's place meanwhile.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd_ < 0) return system_error("cannot create", path_, errno);
+    std::string error = regular_file_error(fd_, "cannot write", path_);
+    if (error.empty()) error = not_a_record_error(fd_, path_);
+    if (error.empty() && ::ftruncate(fd_, 0) != 0)
+        error = system_error("cannot create", path_, errno);
+    if (!error.empty()) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return error;
+}
+
+// A file that cannot hold the header is no record: it goes, unless something else
+// has taken its name meanwhile.
+void RecordWriter::remove_own_file() {
+    struct stat ours {}, named {};
+    if (::fstat(fd_, &ours) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+        ours.st_dev == named.st_dev && ours.st_ino == named.st_ino)
+        ::unlink(path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+}
+
 void RecordWriter::write_key(const KeyEvent& key) {
-    if (key.type == KeyEvent::Type::Key) write_all(record_key_line(key));
+    if (key.type != KeyEvent::Type::Key) return;
+    const std::string line = record_key_line(key);
+    text_ += line;
+    write_all(line);
 }
 
 void RecordWriter::write_all(const std::string& text) {
     if (!error_.empty()) return;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error_ = system_error("cannot write", path_, errno);
-            return;
-        }
-        done += static_cast<std::size_t>(n);
+    if (const int error = write_whole(fd_, text); error != 0)
+        error_ = system_error("cannot write", path_, error);
+}
+
+std::string RecordWriter::write_whole_elsewhere() const {
+    const std::filesystem::path path(path_);
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::filesystem::path folders[] = {
+        path.parent_path(),
+        tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp",
+    };
+    for (const std::filesystem::path& folder : folders) {
+        std::string name = (folder / path.filename()).string() + ".XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) continue;
+        const int error = write_whole(fd, text_);
+        if (::close(fd) == 0 && error == 0) return name;
+        ::unlink(name.c_str());
     }
+    return "";
 }
 
 }  // namespace zolm
