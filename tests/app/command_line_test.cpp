@@ -238,12 +238,14 @@ TEST(CommandLine, ManPageAndGuideNameEveryOption) {
     }
     for (const Option& option : options()) {
         std::string roff_name;
-        for (char ch : option.name) roff_name += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        for (char ch : option.name)
+            roff_name += ch == '-' ? std::string("\\-") : std::string(1, ch);
         const std::string value(value_name(option.value));
         const std::string tag = value.empty() ? "\n.TP\n.B " + roff_name + "\n"
                                               : "\n.TP\n.BI " + roff_name + " \" " + value;
         EXPECT_NE(man.find(tag), std::string::npos) << option.name << " in the man page";
-        const std::string cell = "`" + std::string(option.name) + (value.empty() ? "" : " " + value) + "`";
+        const std::string cell =
+            "`" + std::string(option.name) + (value.empty() ? "" : " " + value) + "`";
         EXPECT_NE(guide_rows.find(cell), std::string::npos) << option.name << " in the README";
     }
 }
