@@ -50,7 +50,7 @@ constexpr std::string_view kHelpTail =
     "\n"
     "Exit status:\n"
     "  0    the game ended: victory, defeat or quitting\n"
-    "  1    the help or the version could not be written\n"
+    "  1    the help, the version, the screens or the record could not be written\n"
     "  2    there is no \"debug\" file (another error number when it cannot be read)\n"
     "  106  the \"debug\" file does not begin with a number\n"
     "  64   a bad command line, a record file that cannot be used, or TERM=dumb\n"
