@@ -56,15 +56,15 @@ bool parse_number(std::string_view word, T low, T high, T& value) {
     return ec == std::errc{} && end == word.data() + word.size() && value >= low && value <= high;
 }
 
-bool parse_key(const std::vector<std::string_view>& w, KeyEvent& key) {
-    if (w.size() < 2 || w.size() > 3 || w[0] != "key") return false;
+bool parse_key(const std::vector<std::string_view>& fields, KeyEvent& key) {
+    if (fields.size() < 2 || fields.size() > 3 || fields[0] != "key") return false;
     key = KeyEvent{};
-    for (std::size_t i = 1; i < w.size(); ++i) {
+    for (std::size_t i = 1; i < fields.size(); ++i) {
         unsigned code = 0;
-        if (!parse_number(w[i], 0U, 255U, code)) return false;
+        if (!parse_number(fields[i], 0U, 255U, code)) return false;
         key.codes[i - 1] = static_cast<std::uint8_t>(code);
     }
-    key.count = static_cast<int>(w.size() - 1);
+    key.count = static_cast<int>(fields.size() - 1);
     return true;
 }
 
@@ -185,20 +185,21 @@ std::string cut_header_error(std::size_t index, std::string_view first_line) {
 
 // "" when the header's line `index` (0 to 2) is right, its number then in `record`.
 std::string header_error(std::size_t index, std::string_view line, Record& record) {
-    const std::vector<std::string_view> w = words(line);
+    const std::vector<std::string_view> fields = words(line);
     if (index == 0) {
-        if (w.size() == 2 && w[0] == kMagic && w[1] != kVersion)
-            return "record version " + quoted(w[1]) + " is not known (this zolm reads version 1)";
-        return w.size() == 2 && w[0] == kMagic ? "" : not_a_record(line);
+        if (fields.size() == 2 && fields[0] == kMagic && fields[1] != kVersion)
+            return "record version " + quoted(fields[1]) +
+                   " is not known (this zolm reads version 1)";
+        return fields.size() == 2 && fields[0] == kMagic ? "" : not_a_record(line);
     }
     if (index == 1) {
-        if (w.size() == 2 && w[0] == "seed" &&
-            parse_number(w[1], std::uint64_t{0}, UINT64_MAX, record.seed))
+        if (fields.size() == 2 && fields[0] == "seed" &&
+            parse_number(fields[1], std::uint64_t{0}, UINT64_MAX, record.seed))
             return "";
         return "expected \"seed N\" with N from 0 to 18446744073709551615, found " + quoted(line);
     }
-    if (w.size() == 2 && w[0] == "debug" &&
-        parse_number(w[1], INT32_MIN, INT32_MAX, record.debug_value))
+    if (fields.size() == 2 && fields[0] == "debug" &&
+        parse_number(fields[1], INT32_MIN, INT32_MAX, record.debug_value))
         return "";
     return "expected \"debug N\" with N a 32-bit whole number, found " + quoted(line);
 }
