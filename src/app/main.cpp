@@ -55,12 +55,13 @@ std::optional<int> answer_without_game(const zolm::CommandLine& command) {
 
 int main(int argc, char** argv) {
     using namespace zolm;
-    open_closed_standard_streams();
-    // A file grown past its limit (ulimit -f) is a write error that the game
+    // A file grown past its limit (ulimit -f) is a write error that the program
     // answers, not a signal that kills it.
     std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine command = parse_command_line(argc, argv);
+    // The help into a closed output is an error, as it is into a full disk.
     if (const auto status = answer_without_game(command)) return *status;
+    open_closed_standard_streams();
 
     const Streams streams{::isatty(STDOUT_FILENO) == 1, ::isatty(STDIN_FILENO) == 1,
                           std::getenv("TERM"), command.lines};

@@ -34,6 +34,9 @@ for option in --help --version; do
     "$zolm" $option >/dev/full 2>full.err
     check "$option to a full disk" "1 zolm: write error: No space left on device" \
         "$? $(cat full.err)"
+    "$zolm" $option >&- 2>closed.err
+    check "$option to a closed output" "1 zolm: write error: Bad file descriptor" \
+        "$? $(cat closed.err)"
 done
 
 play usage '' --seed 7 --bogus
