@@ -30,6 +30,7 @@ struct KindValues {
     static constexpr std::size_t index(ReportKind kind) {
         return static_cast<std::size_t>(kind) - static_cast<std::size_t>(First);
     }
+    friend bool operator==(const KindValues&, const KindValues&) = default;
 };
 template <typename T>
 using PerKind = KindValues<T, ReportKind::MinorBug, 5>;  // every kind of report
