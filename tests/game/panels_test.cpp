@@ -82,11 +82,11 @@ TEST_F(Panels, RatingVersionLoyaltyAndDate) {
 
 TEST_F(Panels, DebugLinesShowTheHiddenCounts) {
     game.debug_mode = true;
-    game.found_minor_bugs = 2;
-    game.found_major_bugs = 0;
+    game.found_bugs[ReportKind::MinorBug] = 2;
+    game.found_bugs[ReportKind::MajorBug] = 0;
     game.false_reports[ReportKind::MinorBug] = 3;
     game.false_reports[ReportKind::MajorBug] = 65535;
-    game.actual_minor_bugs = 14;
+    game.actual_bugs[ReportKind::MinorBug] = 14;
     draw_status_panel();
     const Screen& s = console().screen();
     EXPECT_EQ(panel_row(7), "Bugs: REL:12\\5; A:14\\5.");
@@ -141,10 +141,10 @@ TEST_F(Panels, KnowledgePanel) {
 
 TEST_F(Panels, KnowledgeLinesOverTheDebugLinesKeepLongerTails) {
     game.debug_mode = true;
-    game.released_minor_bugs = 12345;
-    game.released_major_bugs = 1234;
-    game.actual_minor_bugs = 12345;
-    game.actual_major_bugs = 1234;
+    game.released_bugs[ReportKind::MinorBug] = 12345;
+    game.released_bugs[ReportKind::MajorBug] = 1234;
+    game.actual_bugs[ReportKind::MinorBug] = 12345;
+    game.actual_bugs[ReportKind::MajorBug] = 1234;
     draw_status_panel();
     const std::string debug_line = panel_row(7);
     ASSERT_EQ(debug_line, "Bugs: REL:12345\\1234; A:12345\\1234.");
