@@ -120,9 +120,15 @@ function start(options, { behind = false, replaces = null } = {}) {
     game.held = { rows: new Map(), cursor: null };
   } else {
     page.send('start', { game });
+    takenUp(game);
     freshScreen(game);
   }
   return game;
+}
+
+// A kept game taken up is kept under the new game's name from now on.
+function takenUp(game) {
+  if (game.replaces) keeper.forget(game.replaces);
 }
 
 // The screen and the reader made ready for `game`, which now has the screen.
@@ -137,7 +143,7 @@ function freshScreen(game) {
 // at once.
 function takeScreen(game) {
   page.send('adopt');
-  if (game.replaces) keeper.forget(game.replaces);
+  takenUp(game);
   freshScreen(game);
   const { rows, cursor } = game.held;
   game.held = null;

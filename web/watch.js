@@ -42,16 +42,16 @@ export function attachWatching(side) {
   let openStory = null;
   let loading = null;
   function load() {
-    loading ??= Promise.all([import('./viewer.js'), import('./chart.js'), import('./story.js')])
-      .then(([viewerModule, chartModule, storyModule]) => {
-        viewer = viewerModule.createViewer();
+    loading ??= import('./later.js')
+      .then((later) => {
+        viewer = later.createViewer();
         parts.screen.after(viewer.side);
         parts.bar.before(viewer.panel);
         const days = Object.assign(document.createElement('section'), { className: 'days' });
         days.setAttribute('aria-label', 'The days of the game');
         parts.controls.append(days);
-        chart = chartModule.createChart(days);
-        openStory = storyModule.openStory;
+        chart = later.createChart(days);
+        openStory = later.openStory;
       });
     return loading;
   }

@@ -90,11 +90,9 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Version: return tell_end(0, "not started", version_text());
         case CommandLine::Action::UsageError:
             return tell_end(kUsageStatus, "not started", "zolm: " + command.error + "\n");
-        case CommandLine::Action::History: {
-            std::ostringstream err;
-            const auto text = history_report(*command.history_path, command.csv, err);
-            return tell_end(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
-        }
+        // The page shows a game's days itself (the story's figures), and asks for no table.
+        case CommandLine::Action::History:
+            return tell_end(kUsageStatus, "not started", "zolm: --history is for a terminal\n");
         case CommandLine::Action::Play: break;
     }
 

@@ -38,7 +38,11 @@ std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
     show(screen);
     std::deque<KeyEvent>& keys = input_.keys();
     if (keys.empty()) read_input();  // typed while the game was busy: no wait for those
-    if (keys.empty()) return std::nullopt;
+    if (keys.empty()) {
+        const bool for_player = !input_.wait(std::nullopt, Clock::now()).completes_held;
+        wait_message_ = for_player ? wait_message() : std::string();
+        return std::nullopt;
+    }
     const KeyEvent key = keys.front();
     keys.pop_front();
     if (key.type == KeyEvent::Type::Key) ++keys_taken_;
@@ -127,14 +131,10 @@ void WebBackend::discard_keys() {
 void WebBackend::wait_for_input(std::optional<std::chrono::milliseconds> limit) {
     if (read_input()) return;  // typed while the game was busy
     const KeyInput::Wait wait = input_.wait(limit, Clock::now());
-    if (wait.completes_held) {
-        web_wait_input(wait.timeout_ms, nullptr);
-        if (!read_input()) input_.expire();
-        return;
-    }
-    const std::string message = wait_message();
-    web_wait_input(wait.timeout_ms, message.c_str());
-    read_input();
+    const bool for_player = !wait.completes_held && !wait_message_.empty();
+    web_wait_input(wait.timeout_ms, for_player ? wait_message_.c_str() : nullptr);
+    wait_message_.clear();
+    if (!read_input() && wait.completes_held) input_.expire();
 }
 
 // Whether the page had bytes.

@@ -64,6 +64,9 @@ private:
     GameFacts facts_;
     Announcer announcer_;
     bool read_ = false;  // this wait's reading has been told
+    // The message of the wait for the player to come, made before it (the wait itself,
+    // which Asyncify instruments, stays small); empty: a wait for the rest of a key.
+    std::string wait_message_;
     std::size_t keys_taken_ = 0;
 };
 
