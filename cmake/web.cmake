@@ -97,7 +97,7 @@ zolm::Announcer::*
 zolm::WebBackend::write_*
 zolm::WebBackend::show*
 zolm::WebBackend::menu_shown*
-zolm::figures_json*
+*write_panel*
 zolm::figures_now*
 ]=] @ONLY)
 target_link_options(zolm PRIVATE

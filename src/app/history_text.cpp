@@ -64,6 +64,21 @@ std::string json_number(double value) {
     return buffer;
 }
 
+std::string json_figures(const DayFigures& f) {
+    std::string known;
+    for (std::size_t i = 0; i < f.known.size(); ++i)
+        known += (i ? "," : "") + std::to_string(f.known[i]);
+    return "{\"key\":" + std::to_string(f.key) + ",\"date\":\"" + date_text(f) +
+           "\",\"minutes\":" + std::to_string(f.minutes) +
+           ",\"rating\":" + json_number(f.rating) + ",\"rating_text\":\"" +
+           rating_text(f.rating) + "\",\"fan_loyalty\":" + json_number(f.fan_loyalty) +
+           ",\"fan_loyalty_text\":\"" + loyalty_text(f.fan_loyalty) +
+           "\",\"version\":" + json_number(f.version) + ",\"version_text\":\"" +
+           game_version_text(f.version) + "\",\"known\":[" + known + "],\"found\":[" +
+           std::to_string(f.found_minor) + "," + std::to_string(f.found_major) +
+           "],\"uploads\":" + std::to_string(f.uploads) + "}";
+}
+
 }  // namespace
 
 std::string date_text(const DayFigures& f) {
@@ -129,29 +144,14 @@ std::string history_csv(const GameHistory& history) {
     return text;
 }
 
-std::string figures_json(const DayFigures& f) {
-    std::string known;
-    for (std::size_t i = 0; i < f.known.size(); ++i)
-        known += (i ? "," : "") + std::to_string(f.known[i]);
-    return "{\"key\":" + std::to_string(f.key) + ",\"date\":\"" + date_text(f) +
-           "\",\"minutes\":" + std::to_string(f.minutes) +
-           ",\"rating\":" + json_number(f.rating) + ",\"rating_text\":\"" +
-           rating_text(f.rating) + "\",\"fan_loyalty\":" + json_number(f.fan_loyalty) +
-           ",\"fan_loyalty_text\":\"" + loyalty_text(f.fan_loyalty) +
-           "\",\"version\":" + json_number(f.version) + ",\"version_text\":\"" +
-           game_version_text(f.version) + "\",\"known\":[" + known + "],\"found\":[" +
-           std::to_string(f.found_minor) + "," + std::to_string(f.found_major) +
-           "],\"uploads\":" + std::to_string(f.uploads) + "}";
-}
-
 std::string history_json(const GameHistory& history) {
     std::string days, uploads;
-    for (const DayFigures& f : history.days) days += (days.empty() ? "" : ",") + figures_json(f);
+    for (const DayFigures& f : history.days) days += (days.empty() ? "" : ",") + json_figures(f);
     for (const std::size_t key : history.uploads)
         uploads += (uploads.empty() ? "" : ",") + std::to_string(key);
     return "{\"keys\":" + std::to_string(history.keys) + ",\"outcome\":\"" +
            outcome_name(history.outcome) + "\",\"days\":[" + days + "],\"uploads\":[" + uploads +
-           "],\"last\":" + (history.last ? figures_json(*history.last) : "null") + "}\n";
+           "],\"last\":" + (history.last ? json_figures(*history.last) : "null") + "}\n";
 }
 
 }  // namespace zolm

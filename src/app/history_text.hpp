@@ -16,7 +16,5 @@ std::string game_version_text(double version);
 std::string history_table(const GameHistory& history);
 std::string history_csv(const GameHistory& history);
 std::string history_json(const GameHistory& history);
-// One moment's figures, as each day of history_json has them.
-std::string figures_json(const DayFigures& figures);
 
 }  // namespace zolm

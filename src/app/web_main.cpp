@@ -56,6 +56,18 @@ int tell_end(int status, const char* outcome, const std::string& text, WebBacken
     return status;
 }
 
+// The status panel's figures as it writes them. Text, not numbers: the shortest text
+// that reads back as a double costs up to eighteen tries, too many for every key.
+void write_panel(Json& message, const DayFigures& figures) {
+    message.open_object()
+        .key("date").text(date_text(figures))
+        .key("minutes").number(figures.minutes)
+        .key("rating_text").text(rating_text(figures.rating))
+        .key("fan_loyalty_text").text(loyalty_text(figures.fan_loyalty))
+        .key("version_text").text(game_version_text(figures.version))
+        .close_object();
+}
+
 // What the page is told of the game at each wait: its seed (a string: a JavaScript
 // number does not hold every 64-bit one), its "debug" number, the keys it has taken,
 // whether the colour question is up and the figures of the status panel (null before
@@ -72,7 +84,7 @@ GameFacts facts_of(const GameStart& start) {
         message.key("colourQuestion").boolean(console().text_color() == kDefaultColor);
         message.key("figures");
         if (game.date_year == 0) message.null();
-        else message.raw(figures_json(figures_now(keys)));
+        else write_panel(message, figures_now(keys));
     }};
 }
 

@@ -2,7 +2,8 @@
 // player may press, Ctrl+Enter included, and a soft keyboard's text), a lone Esc after
 // its wait, Ctrl-C ends the game and says so, "New game" starts another; the address's
 // parameters, good and bad; the page opened from disk; the screen scaled to the window,
-// its colours, its text copied. No console error anywhere.
+// its colours, its text copied; a wasm that does not compile, said by the game and by a
+// link's viewer. No console error anywhere else.
 //   node tests/web/page.test.mjs [SITE_DIR]
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
