@@ -212,15 +212,15 @@ export async function virtualReaderSource() {
 }
 
 // axe-core's violations on the page, each as "rule: targets" (none: []); `rules`
-// narrows the run to those rules.
+// narrows the run to those rules, `within` to the elements of that selector.
 const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
-export async function axeViolations(page, rules = null) {
+export async function axeViolations(page, rules = null, within = null) {
   if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
-  return page.evaluate(async (only) => {
+  return page.evaluate(async (only, selector) => {
     const options = { resultTypes: ['violations'], ...(only ? { runOnly: { type: 'rule', values: only } } : {}) };
-    const result = await window.axe.run(document, options);
+    const result = await window.axe.run(selector ? { include: [selector] } : document, options);
     return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  }, rules);
+  }, rules, within);
 }
 
 export const TRANSCRIPTS = ['first-screens.txt', 'menu-keys.txt', 'days.txt', 'work.txt',
