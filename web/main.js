@@ -4,6 +4,7 @@
 // game's messages go to the named handlers below, which move it.
 import { compiledGame } from './wasm.js';  // first: the wasm compiles while the rest loads
 import { addressFor, describeProblems, explainDebug, newGameDebug, readAddress } from './address.js';
+import { createContrast } from './contrast.js';
 import { ENDINGS } from './endings.js';
 import { fitScreen } from './fit.js';
 import { startGame } from './game.js';
@@ -91,6 +92,7 @@ function offerContinue() {
 // After every move; `anew`: into another state (not at each key).
 function render(anew) {
   showTitle();
+  contrast.mark(waitingMenu());
   watching.refresh();
   if (!anew) return;
   for (const button of [buttons.newGame, buttons.open, buttons.continue]) button.disabled = !shownOnce;
@@ -336,7 +338,11 @@ const watching = attachWatching({
 });
 
 const fit = fitScreen(screen, gameElement, stateElement);
-const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement, onLayout: () => fit() });
+// The players' switches give the keys back to the game once pressed: the next Space is
+// the game's, never the switch's again.
+const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement,
+  onLayout: () => fit(), afterSwitch: focusKeys });
+const contrast = createContrast({ bar: reader.bar, rows: screen.rowsElement, afterSwitch: focusKeys });
 showKeypad(touch);
 const { problems, args, debugText } = readAddress();
 if (watching.openAddress()) {

@@ -243,8 +243,9 @@ test('every key reaches the game as a terminal sends it, and so does a soft keyb
 });
 
 // The text-mode palette, by the computed colour of every cell of the last screen (the
-// credits hold every colour the game uses) and of a cell in the default colour.
-const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+// credits hold every colour the game uses) and of a cell in the default colour; dark
+// red lifted to 4.5:1 on black.
+const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#eb0000', '#aa00aa', '#aa5500', '#aaaaaa',
   '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
 
 test('each colour shows as its text-mode colour; the cursor is a text-mode underline', async () => {
