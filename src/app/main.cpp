@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/command_line.hpp"
+#include "app/game_reports.hpp"
 #include "app/game_start.hpp"
 #include "terminal/terminal.hpp"
 
@@ -22,6 +23,16 @@ int main(int argc, char** argv) {
             return kUsageStatus;
         case CommandLine::Action::History:
             if (const auto text = history_report(*command.history_path, command.csv, std::cerr))
+                return print_text(STDOUT_FILENO, *text, std::cerr);
+            return kUsageStatus;
+        case CommandLine::Action::Link: {
+            const char* site = command.site ? command.site->c_str() : std::getenv("ZOLM_SITE");
+            if (const auto text = link_report(*command.link_path, site ? site : "", std::cerr))
+                return print_text(STDOUT_FILENO, *text, std::cerr);
+            return kUsageStatus;
+        }
+        case CommandLine::Action::Board:
+            if (const auto text = board_report(*command.board_path, command.csv, std::cerr))
                 return print_text(STDOUT_FILENO, *text, std::cerr);
             return kUsageStatus;
         case CommandLine::Action::Play: break;
@@ -50,5 +61,8 @@ int main(int argc, char** argv) {
         std::signal(end.signal, SIG_DFL);
         std::raise(end.signal);
     }
+    // Below the last screen, where the shell goes on.
+    if (const std::string race = race_report(start); !race.empty())
+        print_text(STDOUT_FILENO, race, std::cerr);
     return end.status;
 }

@@ -9,6 +9,7 @@
 #include <emscripten.h>
 
 #include "app/command_line.hpp"
+#include "app/game_reports.hpp"
 #include "app/game_start.hpp"
 #include "game/game_state.hpp"
 #include "game/panels.hpp"
@@ -60,6 +61,14 @@ int main(int argc, char** argv) {
         case CommandLine::Action::History: {
             std::ostringstream err;
             const auto text = history_report(*command.history_path, command.csv, err);
+            return report(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
+        }
+        // As in the terminal, on the module's own files (links need zlib: refused).
+        case CommandLine::Action::Link:
+        case CommandLine::Action::Board: {
+            std::ostringstream err;
+            const auto text = command.link_path ? link_report(*command.link_path, "", err)
+                                                : board_report(*command.board_path, command.csv, err);
             return report(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
         }
         case CommandLine::Action::Play: break;
