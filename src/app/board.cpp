@@ -4,6 +4,8 @@
 #include <map>
 #include <tuple>
 
+#include "app/game_link.hpp"
+
 namespace zolm {
 
 namespace {
@@ -24,13 +26,17 @@ auto standing(const BoardRow& row) {
     return std::make_tuple(!won, won ? static_cast<double>(row.day) : -row.end.rating, row.keys);
 }
 
-void rank(std::vector<BoardRow>& rows) {
+}  // namespace
+
+void rank_rows(std::vector<BoardRow>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [](const BoardRow& a, const BoardRow& b) {
         return standing(a) < standing(b);
     });
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i].rank = i > 0 && standing(rows[i]) == standing(rows[i - 1]) ? rows[i - 1].rank : i + 1;
 }
+
+namespace {
 
 // Of the seeds most games play, the one that comes first on the board.
 std::optional<std::uint64_t> common_seed(const std::vector<BoardRow>& rows) {
@@ -56,8 +62,11 @@ std::vector<BoardEntry> parse_board(std::string_view text) {
         ++number;
         if (line.empty() || line.front() == '#') continue;
         const std::size_t gap = std::min(line.find_first_of(kBlanks), line.size());
-        entries.push_back({number, std::string(line.substr(0, gap)),
-                           std::string(trimmed(line.substr(gap)))});
+        std::string_view source = trimmed(line.substr(gap));
+        // A link has no blanks: what follows it is the entry's own talk, which counts
+        // for nothing. A file's name may have blanks.
+        if (is_link(source)) source = source.substr(0, source.find_first_of(kBlanks));
+        entries.push_back({number, std::string(line.substr(0, gap)), std::string(source)});
     }
     return entries;
 }
@@ -84,8 +93,8 @@ BoardRanking rank_board(const std::vector<BoardGame>& games) {
     }
     board.seed = common_seed(rows);
     for (BoardRow& row : rows) (row.seed == board.seed ? board.ranked : board.apart).push_back(row);
-    rank(board.ranked);
-    rank(board.apart);
+    rank_rows(board.ranked);
+    rank_rows(board.apart);
     return board;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A board: a text file anyone can keep in a chat, a wiki or a gist, one game a line,
-// a name and then a link or a record file ("alice #g=..."); lines that begin with '#'
-// and blank lines say nothing. Its ranking comes from replaying each game: nothing an
+// a name and then a link or a record file ("alice #g=..."; what follows a link is
+// ignored); lines that begin with '#' and blank lines say nothing. Its ranking comes from replaying each game: nothing an
 // entry says of itself counts, so a board cannot be won by claiming. Pure: the caller
 // reads each entry's record (a file, a link), so a page can rank the same way.
 #include <cstddef>
@@ -54,9 +54,12 @@ struct BoardRanking {
     std::vector<BoardRefusal> refused;  // in the board's order
 };
 
-// Won games first, by fewest days; then the rest by the rating at their end; ties by
-// fewer keys, then by the board's order. The board's seed is its most common one
-// (of equals, the one its first game plays).
+// Every game replayed, then ranked by rank_rows. The board's seed is its most common
+// one (of equals, the one its first game plays).
 BoardRanking rank_board(const std::vector<BoardGame>& games);
+
+// Won games first, by fewest days; then the rest by the rating at their end; ties by
+// fewer keys, then in the board's order. Sorts `rows` and gives them their ranks.
+void rank_rows(std::vector<BoardRow>& rows);
 
 }  // namespace zolm

@@ -30,8 +30,7 @@ std::size_t width(const std::string& text) {
     }));
 }
 
-// The name and the outcome from the left, the numbers and the date from the right
-// (the date's width never changes).
+// The name, the outcome and the date from the left, the numbers from the right.
 std::string aligned(const std::vector<Row>& rows) {
     std::vector<std::size_t> widths(rows.front().size(), 0);
     for (const Row& row : rows)
@@ -42,7 +41,7 @@ std::string aligned(const std::vector<Row>& rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             const std::string pad(widths[c] - width(row[c]), ' ');
             line += c == 0 ? "" : "  ";
-            line += c == 1 || c == 3 ? row[c] + pad : pad + row[c];
+            line += c == 1 || c == 3 || c == 5 ? row[c] + pad : pad + row[c];
         }
         line.erase(line.find_last_not_of(' ') + 1);
         text += line + "\n";
