@@ -9,6 +9,9 @@
 #include "app/deflate.hpp"
 #include "app/game_link.hpp"
 #include "app/game_reports.hpp"
+#include "app/game_start.hpp"
+#include "app/seek.hpp"
+#include "support/scripted_backend.hpp"
 #include "support/deflate_bomb.hpp"
 #include "support/reference_records.hpp"
 
@@ -165,6 +168,33 @@ TEST_F(WithZlib, LinkReportsWithTheSiteAndTheKey) {
     EXPECT_EQ(link_report(link, "https://zolm.example/#top", err), std::nullopt);
     EXPECT_EQ(err.str(), "zolm: the site's address 'https://zolm.example/#top' has a fragment "
                          "(#...), where the link puts the game\n");
+}
+
+// Keeps the titles the viewer gives.
+class TitleCatcher : public ScriptedBackend {
+public:
+    using ScriptedBackend::ScriptedBackend;
+    void set_title(std::string_view title) override { titles.emplace_back(title); }
+    std::vector<std::string> titles;
+};
+
+// As in the page, a link's &k=N opens the viewer at key N, paused; the game then goes
+// on from there.
+TEST_F(WithZlib, WatchingALinkBeginsAtItsKey) {
+    const Record defeat = read_record_file(std::string(ZOLM_TEST_DATA) + "/defeat.rec").record;
+    CommandLine command;
+    command.watch_path = "https://zolm.example/" + *record_link(defeat, "", 5);
+    std::ostringstream out, err;
+    auto prepared = prepare_game(command, "no-debug-file", 0, out, err);
+    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
+    GameStart& start = std::get<GameStart>(prepared);
+    EXPECT_EQ(start.watch_at, 5U);
+    TitleCatcher terminal({KeyEvent::key('p')});
+    EXPECT_EQ(play_prepared(terminal, start).status, 255);
+    ASSERT_FALSE(terminal.titles.empty());
+    EXPECT_EQ(terminal.titles[0], "zolm watching a link: key 5 of 12, day 1, x1, paused");
+    EXPECT_TRUE(terminal.waits().at(0) == seek(defeat, 5).screen) << screen_text(terminal.waits()[0]);
+    EXPECT_EQ(terminal.waits().size(), 2U) << "the viewer's wait, then the game's own at key 5";
 }
 
 TEST(Link, ABuildWithoutZlibRefusesLinksSayingSo) {
