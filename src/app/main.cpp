@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include <unistd.h>
 
@@ -10,6 +12,15 @@
 #include "app/game_reports.hpp"
 #include "app/game_start.hpp"
 #include "terminal/terminal.hpp"
+
+namespace {
+
+// A report on standard output, or its error's status when it could not be made.
+int print_report(const std::optional<std::string>& text) {
+    return text ? zolm::print_text(STDOUT_FILENO, *text, std::cerr) : zolm::kUsageStatus;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     using namespace zolm;
@@ -22,19 +33,13 @@ int main(int argc, char** argv) {
             std::cerr << "zolm: " << command.error << "\nTry 'zolm --help' for more information.\n";
             return kUsageStatus;
         case CommandLine::Action::History:
-            if (const auto text = history_report(*command.history_path, command.csv, std::cerr))
-                return print_text(STDOUT_FILENO, *text, std::cerr);
-            return kUsageStatus;
+            return print_report(history_report(*command.history_path, command.csv, std::cerr));
         case CommandLine::Action::Link: {
             const char* site = command.site ? command.site->c_str() : std::getenv("ZOLM_SITE");
-            if (const auto text = link_report(*command.link_path, site ? site : "", std::cerr))
-                return print_text(STDOUT_FILENO, *text, std::cerr);
-            return kUsageStatus;
+            return print_report(link_report(*command.link_path, site ? site : "", std::cerr));
         }
         case CommandLine::Action::Board:
-            if (const auto text = board_report(*command.board_path, command.csv, std::cerr))
-                return print_text(STDOUT_FILENO, *text, std::cerr);
-            return kUsageStatus;
+            return print_report(board_report(*command.board_path, command.csv, std::cerr));
         case CommandLine::Action::Play: break;
     }
 
