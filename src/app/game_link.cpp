@@ -1,7 +1,6 @@
 #include "app/game_link.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 
 #include "app/deflate.hpp"
@@ -66,13 +65,13 @@ LinkRead read_fragment(std::string_view fragment) {
     }
     read.link.code = std::string(*code);
     if (key) {
-        std::size_t n = 0;
-        const auto [end, ec] = std::from_chars(key->data(), key->data() + key->size(), n);
-        if (key->empty() || key->size() > 9 || ec != std::errc{} ||
-            end != key->data() + key->size()) {
+        // As the page reads it: one to nine digits.
+        if (key->empty() || key->size() > 9 || key->find_first_not_of("0123456789") != std::string_view::npos) {
             read.error = "the key in it (&k=) is not a number of keys";
             return read;
         }
+        std::size_t n = 0;
+        for (const char digit : *key) n = n * 10 + static_cast<std::size_t>(digit - '0');
         read.link.key = n;
     }
     return read;

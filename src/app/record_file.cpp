@@ -37,7 +37,10 @@ std::vector<std::string_view> words(std::string_view line) {
 // The whole word as a number of type T within [low, high], or false.
 template <typename T>
 bool parse_number(std::string_view word, T low, T high, T& value) {
-    if (word.empty() || word.front() == '+') return false;
+    // Only what a number is made of reaches from_chars, which takes any other byte
+    // through a narrowing the sanitizers report.
+    if (word.empty() || word.find_first_not_of("-0123456789") != std::string_view::npos)
+        return false;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     return ec == std::errc{} && end == word.data() + word.size() && value >= low && value <= high;
 }
