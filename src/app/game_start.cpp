@@ -154,6 +154,7 @@ ProgramEnd play_race(TimedBackend& terminal, GameStart& start) {
 }  // namespace
 
 ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
+    if (start.ghost) return play_race(terminal, start);
     std::vector<KeyEvent> keys = start.replay_keys;
     if (start.watch) {
         const Record record{start.seed, start.debug_value, start.replay_keys};
@@ -170,7 +171,6 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     // The record, when there is one, takes the keys the game gets: the replayed ones
     // and the keyboard's, never the viewer's controls. After watching, the screen
     // the game goes on from is already shown.
-    if (start.ghost) return play_race(terminal, start);
     ReplayingBackend replaying(terminal, std::move(keys), !start.watch);
     if (!start.record) return play_game(replaying, start.seed, start.debug_value);
     RecordingBackend recording(replaying, *start.record);
