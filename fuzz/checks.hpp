@@ -30,4 +30,8 @@ std::string check_key_decoder(Bytes bytes);
 // apart or refused, once).
 std::string check_links(Bytes bytes);
 
+// A record file holding `bytes`: refused with a one-line message naming the file and
+// the line, no control byte in it; or read, and written again it reads the same.
+std::string check_record(Bytes bytes);
+
 }  // namespace zolm::fuzz

@@ -9,6 +9,9 @@
 
 namespace zolm {
 
+// How --history and --board write their reports.
+enum class ReportFormat { Table, Csv };
+
 struct CommandLine {
     enum class Action { Play, History, Link, Board, Help, Version, UsageError } action = Action::Play;
     std::optional<std::uint64_t> seed;
@@ -21,7 +24,7 @@ struct CommandLine {
     std::optional<std::string> site;         // --site URL: the page's address, for --link
     std::optional<std::string> board_path;   // --board FILE: the ranking of FILE's games
     std::optional<std::string> race_path;    // --race FILE: FILE's game beside ours
-    bool csv = false;                         // --csv: those figures as CSV
+    ReportFormat report_format = ReportFormat::Table;  // --csv: those reports as CSV
     bool lines = false;  // --lines: the screens as plain lines, for a screen reader
     std::string error;  // for UsageError: what was wrong
 };

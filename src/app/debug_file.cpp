@@ -19,11 +19,11 @@ constexpr unsigned char kEndOfFile = 26;
 constexpr std::size_t kReadLimit = 1 << 20;
 
 int digit_value(char ch, int base) {
-    int v = -1;
-    if (ch >= '0' && ch <= '9') v = ch - '0';
-    if (base == 16 && ch >= 'a' && ch <= 'f') v = ch - 'a' + 10;
-    if (base == 16 && ch >= 'A' && ch <= 'F') v = ch - 'A' + 10;
-    return v < base ? v : -1;
+    int value = -1;
+    if (ch >= '0' && ch <= '9') value = ch - '0';
+    if (base == 16 && ch >= 'a' && ch <= 'f') value = ch - 'a' + 10;
+    if (base == 16 && ch >= 'A' && ch <= 'F') value = ch - 'A' + 10;
+    return value < base ? value : -1;
 }
 
 bool is_blank(unsigned char ch) { return ch <= 32; }

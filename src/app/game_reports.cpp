@@ -53,7 +53,8 @@ std::optional<std::string> link_report(const std::string& source, std::string_vi
     return *link + "\n";
 }
 
-std::optional<std::string> board_report(const std::string& path, bool csv, std::ostream& err) {
+std::optional<std::string> board_report(const std::string& path, ReportFormat format,
+                                        std::ostream& err) {
     const FileText file = read_game_file(path, "board");
     if (!file.error.empty()) {
         err << "zolm: " << file.error << '\n';
@@ -65,7 +66,7 @@ std::optional<std::string> board_report(const std::string& path, bool csv, std::
         games.push_back({std::move(entry), std::move(read)});
     }
     const BoardRanking board = rank_board(games);
-    return csv ? board_csv(board) : board_table(board);
+    return format == ReportFormat::Csv ? board_csv(board) : board_table(board);
 }
 
 }  // namespace zolm

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/command_line.hpp"
+
 namespace zolm {
 
 // The link to the game in `source` (a record file or a link), after `site`, the
@@ -16,6 +18,7 @@ std::optional<std::string> link_report(const std::string& source, std::string_vi
 
 // The ranking of the board in the file at `path`, as a table or CSV. An entry's record
 // file is found from the board's folder.
-std::optional<std::string> board_report(const std::string& path, bool csv, std::ostream& err);
+std::optional<std::string> board_report(const std::string& path, ReportFormat format,
+                                        std::ostream& err);
 
 }  // namespace zolm

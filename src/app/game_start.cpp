@@ -171,13 +171,28 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     // The record, when there is one, takes the keys the game gets: the replayed ones
     // and the keyboard's, never the viewer's controls. After watching, the screen
     // the game goes on from is already shown.
-    ReplayingBackend replaying(terminal, std::move(keys), !start.watch);
+    ReplayingBackend replaying(terminal, std::move(keys),
+                               start.watch ? ReplayingBackend::Screens::NoneShown
+                                           : ReplayingBackend::Screens::EachShown);
     if (!start.record) return play_game(replaying, start.seed, start.debug_value);
     RecordingBackend recording(replaying, *start.record);
     return play_game(recording, start.seed, start.debug_value);
 }
 
-std::optional<std::string> history_report(const std::string& path, bool csv, std::ostream& err) {
+int keep_record(const RecordWriter& record, int status, std::ostream& err) {
+    if (record.error().empty()) return status;
+    const std::string elsewhere = record.write_whole_elsewhere();
+    if (!elsewhere.empty())
+        err << "zolm: " << record.error() << "; the whole record is in '"
+            << shown_name(elsewhere, std::string::npos) << "' instead\n";
+    else
+        err << "zolm: " << record.error() << ", nor any other file; here is the whole record:\n"
+            << record.text();
+    return status == 0 ? 1 : status;
+}
+
+std::optional<std::string> history_report(const std::string& path, ReportFormat format,
+                                          std::ostream& err) {
     const RecordRead read = read_record_source(path).read;
     if (!read.error.empty()) {
         err << "zolm: " << read.error << '\n';
@@ -185,7 +200,7 @@ std::optional<std::string> history_report(const std::string& path, bool csv, std
     }
     if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
     const GameHistory history = history_of(read.record);
-    return csv ? history_csv(history) : history_table(history);
+    return format == ReportFormat::Csv ? history_csv(history) : history_table(history);
 }
 
 std::string race_report(const GameStart& start) {

@@ -61,8 +61,9 @@ std::uint64_t daily_seed(std::time_t now);
 
 // In this order: the record replayed, watched or raced (a file or a link), or else
 // the "debug" file at `debug_path`; then the record file is created, unless it is the
-// file read (under any name: a record is never written over while it is played). On a failure writes its line (the "debug"
-// file's on `out`, a record file's on `err`) and returns the exit status.
+// file read (under any name: a record is never written over while it is played). On a
+// failure writes its line (the "debug" file's on `out`, a record file's on `err`) and
+// returns the exit status.
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::ostream& out,
                                           std::ostream& err);
@@ -74,10 +75,16 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
 ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start,
                          Now now = std::chrono::steady_clock::now);
 
+// After the game, once the terminal is the shell's again: a record whose file could not
+// take it all is written whole to another file, or failing that to `err`, and `err`
+// says where. Returns the exit status: the game's, and never 0 after such a failure.
+int keep_record(const RecordWriter& record, int status, std::ostream& err);
+
 // --history: the figures of each day of the record at `path` (a file or a link), as a
 // table or CSV; a warning about the record on `err`. Nullopt when it cannot be read:
 // `err` says why.
-std::optional<std::string> history_report(const std::string& path, bool csv, std::ostream& err);
+std::optional<std::string> history_report(const std::string& path, ReportFormat format,
+                                          std::ostream& err);
 
 // After a race: both games' last figures, for standard output.
 std::string race_report(const GameStart& start);

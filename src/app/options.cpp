@@ -79,7 +79,7 @@ std::string take_race(CommandLine& command, std::string_view file) {
 }
 
 std::string take_csv(CommandLine& command, std::string_view) {
-    command.csv = true;
+    command.report_format = ReportFormat::Csv;
     return "";
 }
 
@@ -154,10 +154,11 @@ constexpr Option kOptions[] = {
      "with --history or --board, print them as CSV", take_csv},
     {"--lines", Value::None, Role::Setting, "",
      "the line mode, for a screen reader or a braille display:\n"
-     "after each key the rows of the screen that changed, as\n"
-     "plain lines (no colour, no cursor moves), then the entry\n"
-     "under a menu's marker as \"> Entry\" and an empty line;\n"
-     "Ctrl+L says the whole screen again",
+     "after each key the lines of the screen that changed, as\n"
+     "plain lines (no colour, no cursor moves), the status\n"
+     "panel's after the rest, then the entry under a menu's\n"
+     "marker as \"> Entry\" and an empty line; Ctrl+L says the\n"
+     "whole screen again",
      take_lines},
     {"--help", Value::None, Role::Setting, "", "display this help and exit", take_help},
     {"--version", Value::None, Role::Setting, "", "output version information and exit",

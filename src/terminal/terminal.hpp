@@ -26,7 +26,8 @@ namespace zolm {
 class TerminalBackend : public InputBackend {
 public:
     enum class Output { Screen, Lines };
-    explicit TerminalBackend(Output output = Output::Screen);
+    // `find_panel`: where a screen shows its panel, which the line mode says apart.
+    explicit TerminalBackend(Output output = Output::Screen, PanelFinder find_panel = {});
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -39,6 +40,9 @@ public:
     void set_title(std::string_view title) override;
     // On row 26 when the window has it; in the line mode, a line after the frame's.
     void set_line_below(std::string_view line) override { below_.set(line); }
+
+    // The error of the write that failed (the game then ended), or 0.
+    int output_error() const { return output_error_; }
 
 private:
     std::optional<KeyEvent> take_key(const Screen& screen) override;
@@ -58,6 +62,7 @@ private:
     void leave_screen();
     void read_input();
     void write_out(std::string_view bytes);
+    void end_if_output_lost() const;
     void put_title();
     void give_title_back();
     void arm_crash();
@@ -76,7 +81,7 @@ private:
     std::string title_;           // ours, while there is one
     bool title_pushed_ = false;   // the terminal's own is on its stack
     bool input_open_ = true;
-    bool output_open_ = true;
+    int output_error_ = 0;  // of the write that failed: nothing more is written
     bool size_known_ = false;  // false after a resize: ask the terminal again
     bool too_small_ = false;
     bool notice_shown_ = false;

@@ -136,7 +136,8 @@ TEST_F(BoardFile, GoodDamagedAndForeignEntriesRankedFromTheirReplays) {
           "kim games/kim.rec\n");
 
     std::ostringstream err;
-    const std::optional<std::string> table = board_report(path("board.txt"), false, err);
+    const std::optional<std::string> table =
+        board_report(path("board.txt"), ReportFormat::Table, err);
     ASSERT_TRUE(table) << err.str();
     EXPECT_EQ(err.str(), "");
     const std::string dir = dir_.string();
@@ -161,7 +162,7 @@ TEST_F(BoardFile, GoodDamagedAndForeignEntriesRankedFromTheirReplays) {
               "  kim (line 12): cannot open record file '" + dir +
               "/games/kim.rec': No such file or directory\n");
 
-    const std::optional<std::string> csv = board_report(path("board.txt"), true, err);
+    const std::optional<std::string> csv = board_report(path("board.txt"), ReportFormat::Csv, err);
     ASSERT_TRUE(csv);
     std::istringstream lines(*csv);
     std::string line;
@@ -177,11 +178,11 @@ TEST_F(BoardFile, GoodDamagedAndForeignEntriesRankedFromTheirReplays) {
 
 TEST_F(BoardFile, AnUnreadableBoardIsAnError) {
     std::ostringstream err;
-    EXPECT_EQ(board_report(path("games"), false, err), std::nullopt);
+    EXPECT_EQ(board_report(path("games"), ReportFormat::Table, err), std::nullopt);
     EXPECT_EQ(err.str(), "zolm: cannot read board file '" + path("games") +
                              "': it is a directory, and a board is a regular file\n");
     write("empty.txt", "# nothing yet\n");
-    EXPECT_EQ(board_report(path("empty.txt"), false, err),
+    EXPECT_EQ(board_report(path("empty.txt"), ReportFormat::Table, err),
               "No game on the board replays: 0 refused.\n");
 }
 

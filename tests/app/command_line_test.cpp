@@ -160,10 +160,10 @@ TEST(CommandLine, HistoryCsvAndDaily) {
     const CommandLine history = parse({"--history", "a.rec"});
     EXPECT_EQ(history.action, Action::History) << history.error;
     EXPECT_EQ(history.history_path, "a.rec");
-    EXPECT_FALSE(history.csv);
+    EXPECT_EQ(history.report_format, ReportFormat::Table);
     const CommandLine csv = parse({"--csv", "--history=a.rec"});
     EXPECT_EQ(csv.action, Action::History) << csv.error;
-    EXPECT_TRUE(csv.csv);
+    EXPECT_EQ(csv.report_format, ReportFormat::Csv);
     const CommandLine daily = parse({"--daily", "--record", "d.rec"});
     EXPECT_EQ(daily.action, Action::Play) << daily.error;
     EXPECT_TRUE(daily.daily);
@@ -238,12 +238,14 @@ TEST(CommandLine, ManPageAndGuideNameEveryOption) {
     }
     for (const Option& option : options()) {
         std::string roff_name;
-        for (char ch : option.name) roff_name += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        for (char ch : option.name)
+            roff_name += ch == '-' ? std::string("\\-") : std::string(1, ch);
         const std::string value(value_name(option.value));
         const std::string tag = value.empty() ? "\n.TP\n.B " + roff_name + "\n"
                                               : "\n.TP\n.BI " + roff_name + " \" " + value;
         EXPECT_NE(man.find(tag), std::string::npos) << option.name << " in the man page";
-        const std::string cell = "`" + std::string(option.name) + (value.empty() ? "" : " " + value) + "`";
+        const std::string cell =
+            "`" + std::string(option.name) + (value.empty() ? "" : " " + value) + "`";
         EXPECT_NE(guide_rows.find(cell), std::string::npos) << option.name << " in the README";
     }
 }

@@ -128,6 +128,7 @@ for (const name of TRANSCRIPTS) {
     await typeIn(page, '\x1b[H');
     assert.deepEqual(await viewer(page), { position: 0, length: t.keys.length, day: 0, speed: 1, paused: true, ended: '' });
     assert.equal(await page.evaluate(() => zolm.waiting), false, 'no game is played');
+    assert.equal(await page.evaluate(() => zolm.state), 'watching');
 
     for (let i = 0; i < t.keys.length; i++) {
       assert.equal(compareScreen(await readScreen(page), t.waits[i]), '', `stepping on, at wait ${i + 1}`);
@@ -187,6 +188,7 @@ for (const { file, at, how } of playOns) {
     if (how === 'key') await typeIn(page, 'p');
     else await page.click('.viewer button[aria-keyshortcuts="p"]');
     await page.waitForFunction(() => zolm.viewer === null && zolm.waiting, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => zolm.state), 'playing');
     assert.equal(await page.evaluate(() => location.hash), '', 'the address names no shared game');
     assert.equal(await page.evaluate(() => new URLSearchParams(location.search).get('seed')), t.seed);
     for (let i = at; i < t.keys.length; i++) {
