@@ -1,16 +1,12 @@
 #include "ansi/line_below.hpp"
 
-#include "console/screen.hpp"
-
 namespace zolm {
 
 namespace {
 
-constexpr int kRow = kRows + 1;
-
 // Saves the cursor and colour, goes to the row, writes in the terminal's own colour.
 std::string on_the_row(const std::string& text) {
-    return "\x1b" "7\x1b[" + std::to_string(kRow) + "H\x1b[m" + text + "\x1b[K\x1b" "8";
+    return "\x1b" "7\x1b[" + std::to_string(LineBelow::kRow) + "H\x1b[m" + text + "\x1b[K\x1b" "8";
 }
 
 }  // namespace
@@ -20,17 +16,32 @@ void LineBelow::set(std::string_view text) {
     for (const char ch : text) text_ += ch >= 0x20 && ch < 0x7F ? ch : '?';
 }
 
-std::string LineBelow::draw(int rows) {
+void LineBelow::written(std::string_view bytes) {
+    // ESC [ J and ESC [ 0 J erase from the cursor on, ESC [ 2 J everything.
+    for (const std::string_view erase : {"\x1b[J", "\x1b[0J", "\x1b[2J"})
+        if (bytes.find(erase) != std::string_view::npos) shown_.clear();
+}
+
+std::optional<std::string> LineBelow::change(int rows) {
     const std::string row = text_.substr(0, kColumns);
-    if (rows < kRow || row == shown_) return "";
+    if (rows < kRow || row == shown_) return std::nullopt;
     shown_ = row;
-    return on_the_row(row);
+    return row;
+}
+
+std::optional<std::string> LineBelow::blanking() {
+    if (shown_.empty()) return std::nullopt;
+    shown_.clear();
+    return "";
+}
+
+std::string LineBelow::draw(int rows) {
+    const std::optional<std::string> row = change(rows);
+    return row ? on_the_row(*row) : "";
 }
 
 std::string LineBelow::erase() {
-    if (shown_.empty()) return "";
-    shown_.clear();
-    return on_the_row("");
+    return blanking() ? on_the_row("") : "";
 }
 
 }  // namespace zolm

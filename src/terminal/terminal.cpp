@@ -242,7 +242,9 @@ void TerminalBackend::present(const Screen& screen) {
         if (!notice_shown_) write_out(renderer_.size_notice(columns_, rows_));
         notice_shown_ = true;
     } else {
-        write_out(renderer_.flush(screen) + below_.draw(rows_));
+        const std::string picture = renderer_.flush(screen);
+        below_.written(picture);
+        write_out(picture + below_.draw(rows_));
     }
     drawn_ = true;
 }

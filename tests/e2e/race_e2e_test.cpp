@@ -1,6 +1,7 @@
 // A race in a real terminal: the ghost's line on the row below the game's screen when
-// the window has one, and in the title; the screen drawn exactly around it; both
-// games' figures under the last screen.
+// the window has one, and in the title; the screen drawn exactly around it, the line
+// kept through screens that erase the window's rest; both games' figures under the
+// last screen.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -68,9 +69,20 @@ TEST(RaceE2e, TheGhostBelowTheScreenAndInTheTitle) {
     EXPECT_TRUE(TmuxPane::eventually([&] { return pane_row(pane, 26) == day2; })) << pane.text();
     EXPECT_TRUE(shows_screen(pane, seek(victory, second).screen));
 
-    // Quitting from the work menu, where that morning stands: the line goes, the
-    // figures of both games come under the last screen.
-    pane.send_bytes("wwyxx");
+    // To the work menu and back to the day screen, which is drawn by erasing the rest
+    // of the window: the line is drawn again under it.
+    const auto shows = [&](const char* text) {
+        return TmuxPane::eventually([&] { return pane.text().find(text) != std::string::npos; });
+    };
+    pane.send_bytes("wx");
+    ASSERT_TRUE(shows("Fix major bug.")) << pane.text();
+    pane.send_bytes("w");
+    ASSERT_TRUE(shows("Think of new features")) << pane.text();
+    EXPECT_TRUE(TmuxPane::eventually([&] { return pane_row(pane, 26) == day2; })) << pane.text();
+
+    // Quitting from there: the line goes, the figures of both games come under the
+    // last screen.
+    pane.send_bytes("wyxx");
     EXPECT_EQ(pane.exit_status(), 0);
     const std::string text = pane.text();
     EXPECT_EQ(text.find(day2), std::string::npos) << text;
