@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "app/history_text.hpp"
@@ -56,6 +57,14 @@ std::string csv_field(const std::string& text) {
     return quoted + "\"";
 }
 
+// Outside text as a cell no spreadsheet takes for a formula: one that begins as a
+// formula does gets the usual leading apostrophe, which shows it as text.
+std::string text_cell(const std::string& text) {
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos)
+        return "'" + text;
+    return text;
+}
+
 std::string csv_line(const Row& fields) {
     std::string line;
     for (std::size_t i = 0; i < fields.size(); ++i) line += (i ? "," : "") + csv_field(fields[i]);
@@ -99,15 +108,15 @@ std::string board_csv(const BoardRanking& board) {
         const std::string list = rows == &board.ranked ? "ranked" : "another seed";
         for (const BoardRow& row : *rows) {
             const Row cells = row_cells(row);
-            text += csv_line({list, cells[0], cells[1], std::to_string(row.entry.line), cells[2],
-                              cells[3], cells[4], cells[5], rating_text(row.end.rating), cells[7],
-                              ""});
+            text += csv_line({list, cells[0], text_cell(cells[1]), std::to_string(row.entry.line),
+                              cells[2], cells[3], cells[4], cells[5], rating_text(row.end.rating),
+                              cells[7], ""});
         }
     }
     for (const BoardRefusal& refusal : board.refused)
-        text += csv_line({"refused", "", shown_name(refusal.entry.name),
+        text += csv_line({"refused", "", text_cell(shown_name(refusal.entry.name)),
                           std::to_string(refusal.entry.line), "", "", "", "", "", "",
-                          refusal.reason});
+                          text_cell(refusal.reason)});
     return text;
 }
 

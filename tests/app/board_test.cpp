@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/board.hpp"
+#include "app/board_text.hpp"
 #include "app/deflate.hpp"
 #include "app/game_link.hpp"
 #include "app/game_reports.hpp"
@@ -17,6 +18,7 @@ namespace zolm::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 BoardRow row(const char* name, Outcome outcome, std::size_t day, double rating, std::size_t keys) {
     BoardRow r;
@@ -74,6 +76,36 @@ TEST(Board, EntriesAreNamesThenALinkOrAFile) {
         EXPECT_EQ(entries[i].name, expected[i].name);
         EXPECT_EQ(entries[i].source, expected[i].source);
     }
+}
+
+// A name is outside text: one that a spreadsheet would take for a formula is written
+// with the usual leading apostrophe, in a ranked row as in a refused one.
+TEST(Board, CsvCellsThatWouldBeFormulasAreWrittenAsText) {
+    const struct {
+        const char* name;
+        const char* cell;
+    } cases[] = {{"=1+1", "'=1+1"},         {"+SUM(A1)", "'+SUM(A1)"},
+                 {"-2", "'-2"},             {"@A1", "'@A1"},
+                 {"=HYPERLINK(\"x\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""},
+                 {"\t=1", "\\t=1"},        {"\r=1", "\\r=1"},
+                 {"a=b", "a=b"},            {"alice", "alice"}};
+    for (const auto& c : cases) {
+        BoardRanking board;
+        board.seed = 18;
+        board.ranked.push_back(row(c.name, Outcome::Won, 1, 100.0, 9));
+        board.refused.push_back({{4, c.name, ""}, "no link or record file after the name"});
+        std::istringstream lines(board_csv(board));
+        std::string header, ranked, refused;
+        std::getline(lines, header);
+        std::getline(lines, ranked);
+        std::getline(lines, refused);
+        EXPECT_TRUE(ranked.starts_with("ranked,0," + std::string(c.cell) + ",0,0,won,1,"))
+            << ranked;
+        EXPECT_EQ(refused, "refused,,"s + c.cell + ",4,,,,,,,no link or record file after the name");
+    }
+    BoardRanking board;
+    board.refused.push_back({{1, "x", ""}, "@reason"});
+    EXPECT_TRUE(board_csv(board).ends_with(",'@reason\n")) << "a reason is a cell as well";
 }
 
 std::string record_text(const Record& record, std::size_t keys) {
