@@ -6,11 +6,13 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "app/command_line.hpp"
+#include "app/game_reports.hpp"
 #include "app/game_start.hpp"
 #include "game/panels.hpp"
 #include "terminal/terminal.hpp"
@@ -31,6 +33,11 @@ void open_closed_standard_streams() {
     }
 }
 
+// A report on standard output, or its error's status when it could not be made.
+int print_report(const std::optional<std::string>& text) {
+    return text ? zolm::print_text(STDOUT_FILENO, *text, std::cerr) : zolm::kUsageStatus;
+}
+
 // The command line's answers that play no game, or nullopt for a game.
 std::optional<int> answer_without_game(const zolm::CommandLine& command) {
     using zolm::CommandLine;
@@ -43,10 +50,15 @@ std::optional<int> answer_without_game(const zolm::CommandLine& command) {
             std::cerr << "zolm: " << command.error << "\nTry 'zolm --help' for more information.\n";
             return zolm::kUsageStatus;
         case CommandLine::Action::History:
-            if (const auto text = zolm::history_report(*command.history_path,
-                                                       command.history_format, std::cerr))
-                return zolm::print_text(STDOUT_FILENO, *text, std::cerr);
-            return zolm::kUsageStatus;
+            return print_report(
+                zolm::history_report(*command.history_path, command.report_format, std::cerr));
+        case CommandLine::Action::Link: {
+            const char* site = command.site ? command.site->c_str() : std::getenv("ZOLM_SITE");
+            return print_report(zolm::link_report(*command.link_path, site ? site : "", std::cerr));
+        }
+        case CommandLine::Action::Board:
+            return print_report(
+                zolm::board_report(*command.board_path, command.report_format, std::cerr));
         case CommandLine::Action::Play: break;
     }
     return std::nullopt;
@@ -93,5 +105,8 @@ int main(int argc, char** argv) {
         std::signal(end.signal, SIG_DFL);
         std::raise(end.signal);
     }
+    // Below the last screen, where the shell goes on.
+    if (const std::string race = race_report(start); !race.empty())
+        print_text(STDOUT_FILENO, race, std::cerr);
     return status;
 }

@@ -21,8 +21,6 @@ namespace {
 constexpr std::string_view kMagic = "zolm-record";
 constexpr std::string_view kVersion = "1";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// The longest game is a few thousand keys; this keeps a wrong file from filling memory.
-constexpr std::size_t kReadLimit = 16 << 20;
 
 std::vector<std::string_view> words(std::string_view line) {
     std::vector<std::string_view> result;
@@ -84,8 +82,10 @@ bool begins_key_line(std::string_view line) {
 
 std::string quoted(std::string_view text) { return "\"" + shown_ascii(text) + "\""; }
 
-std::string system_error(const char* what, const std::string& path, int error) {
-    return std::string(what) + " record file '" + shown_name(path) + "': " + std::strerror(error);
+std::string system_error(const char* what, const std::string& path, int error,
+                         std::string_view kind = "record") {
+    return std::string(what) + " " + std::string(kind) + " file '" + shown_name(path) +
+           "': " + std::strerror(error);
 }
 
 // What a file that is not a regular one is, for the message that refuses it.
@@ -98,16 +98,19 @@ const char* file_kind(mode_t mode) {
     return "it is not a regular file";
 }
 
-std::string not_regular(const char* what, const std::string& path, mode_t mode) {
-    return std::string(what) + " record file '" + shown_name(path) + "': " + file_kind(mode) +
-           ", and a record is a regular file";
+std::string not_regular(const char* what, const std::string& path, mode_t mode,
+                        std::string_view kind = "record") {
+    return std::string(what) + " " + std::string(kind) + " file '" + shown_name(path) +
+           "': " + file_kind(mode) + ", and a " + std::string(kind) + " is a regular file";
 }
 
-// Empty when `fd` is a regular file, else why it cannot be a record.
-std::string regular_file_error(int fd, const char* what, const std::string& path) {
+// Empty when `fd` is a regular file, else why it cannot be a record (or a `kind`).
+std::string regular_file_error(int fd, const char* what, const std::string& path,
+                               std::string_view kind = "record") {
     struct stat status {};
-    if (::fstat(fd, &status) != 0) return system_error(what, path, errno);
-    return S_ISREG(status.st_mode) ? std::string() : not_regular(what, path, status.st_mode);
+    if (::fstat(fd, &status) != 0) return system_error(what, path, errno, kind);
+    return S_ISREG(status.st_mode) ? std::string()
+                                   : not_regular(what, path, status.st_mode, kind);
 }
 
 // 0 once all of `text` is written to `fd`, else the error.
@@ -236,8 +239,11 @@ std::string record_key_line(const KeyEvent& key) {
 }
 
 RecordRead parse_record(std::string_view text, const std::string& name) {
+    return parse_record_as(text, "record file '" + shown_name(name) + "'");
+}
+
+RecordRead parse_record_as(std::string_view text, const std::string& file) {
     RecordRead read;
-    const std::string file = "record file '" + shown_name(name) + "'";
     const RecordLines split = record_lines(text);
     const std::vector<std::string_view>& lines = split.lines;
     std::string error = lines.empty() ? "empty, not a zolm record file" : "";
@@ -262,40 +268,39 @@ RecordRead parse_record(std::string_view text, const std::string& name) {
     return read;
 }
 
-RecordRead read_record_file(const std::string& path) {
-    RecordRead read;
+FileText read_game_file(const std::string& path, std::string_view kind) {
+    FileText read;
     // Non-blocking: opening a FIFO must not wait for a writer.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        read.error = system_error("cannot open", path, errno);
+        read.error = system_error("cannot open", path, errno, kind);
         return read;
     }
-    read.error = regular_file_error(fd, "cannot read", path);
-    if (!read.error.empty()) {
-        ::close(fd);
-        return read;
-    }
-    std::string text;
+    read.error = regular_file_error(fd, "cannot read", path, kind);
     char chunk[4096];
-    for (;;) {
+    while (read.error.empty()) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            read.error = system_error("cannot read", path, errno);
-            ::close(fd);
-            return read;
-        }
-        if (n == 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
-        if (text.size() > kReadLimit) {
-            read.error = "cannot read record file '" + shown_name(path) +
-                         "': over 16 MiB, too large for a record";
-            ::close(fd);
-            return read;
-        }
+        if (n < 0) read.error = system_error("cannot read", path, errno, kind);
+        if (n <= 0) break;
+        read.text.append(chunk, static_cast<std::size_t>(n));
+        if (read.text.size() > kRecordLimit)
+            read.error = "cannot read " + std::string(kind) + " file '" + shown_name(path) +
+                         "': over 16 MiB, too large for a " + std::string(kind);
     }
     ::close(fd);
-    return parse_record(text, path);
+    if (!read.error.empty()) read.text.clear();
+    return read;
+}
+
+RecordRead read_record_file(const std::string& path) {
+    const FileText file = read_game_file(path, "record");
+    if (!file.error.empty()) {
+        RecordRead read;
+        read.error = file.error;
+        return read;
+    }
+    return parse_record(file.text, path);
 }
 
 RecordWriter::RecordWriter(const std::string& path, std::uint64_t seed,

@@ -11,6 +11,7 @@
 // Read back leniently where the file is still whole in meaning: CR LF line ends,
 // a leading byte-order mark, blank lines at the end, and a last key line cut off
 // by a crash (left out, with a warning). Anything else that is wrong refuses it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,13 +33,27 @@ struct RecordRead {
     std::string warning;  // what was left out of a record that was read, or empty
 };
 
+// The longest game is a few thousand keys; this keeps a wrong file or link from
+// filling memory.
+inline constexpr std::size_t kRecordLimit = 16 << 20;
+
 // The first three lines, and the line of one key press.
 std::string record_header(std::uint64_t seed, std::int32_t debug_value);
 std::string record_key_line(const KeyEvent& key);
 
 // The whole text of a record file; `name` names it in the error.
 RecordRead parse_record(std::string_view text, const std::string& name);
-// Only a regular file is read, and opened so that a FIFO cannot make it wait.
+// The same, the record named in the errors by `what` ("the record in link '...'").
+RecordRead parse_record_as(std::string_view text, const std::string& what);
+
+// A file of `kind` ("record", "board") read whole, as every file that holds a game or
+// names some is read: only a regular file, opened so that a FIFO cannot make it wait,
+// and none over kRecordLimit. `error` says why not, naming it "KIND file 'PATH'".
+struct FileText {
+    std::string text;
+    std::string error;
+};
+FileText read_game_file(const std::string& path, std::string_view kind);
 RecordRead read_record_file(const std::string& path);
 
 // A record file being written: the header when it is created, then one write per key,

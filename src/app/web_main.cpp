@@ -11,6 +11,7 @@
 
 #include "app/command_line.hpp"
 #include "app/game_history.hpp"
+#include "app/game_reports.hpp"
 #include "app/game_start.hpp"
 #include "app/history_text.hpp"
 #include "console/console.hpp"
@@ -102,9 +103,18 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Version: return tell_end(0, "not started", version_text());
         case CommandLine::Action::UsageError:
             return tell_end(kUsageStatus, "not started", "zolm: " + command.error + "\n");
-        // The page shows a game's days itself (the story's figures), and asks for no table.
+        // The page shows a game's days itself (the story's figures), and asks for no table;
+        // it makes its links itself, with the browser's deflate.
         case CommandLine::Action::History:
             return tell_end(kUsageStatus, "not started", "zolm: --history is for a terminal\n");
+        case CommandLine::Action::Link:
+            return tell_end(kUsageStatus, "not started", "zolm: --link is for a terminal\n");
+        // As in the terminal, on the module's own files: a board's ranking, for the page.
+        case CommandLine::Action::Board: {
+            std::ostringstream err;
+            const auto text = board_report(*command.board_path, command.report_format, err);
+            return tell_end(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
+        }
         case CommandLine::Action::Play: break;
     }
 

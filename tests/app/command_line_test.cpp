@@ -160,10 +160,10 @@ TEST(CommandLine, HistoryCsvAndDaily) {
     const CommandLine history = parse({"--history", "a.rec"});
     EXPECT_EQ(history.action, Action::History) << history.error;
     EXPECT_EQ(history.history_path, "a.rec");
-    EXPECT_EQ(history.history_format, HistoryFormat::Table);
+    EXPECT_EQ(history.report_format, ReportFormat::Table);
     const CommandLine csv = parse({"--csv", "--history=a.rec"});
     EXPECT_EQ(csv.action, Action::History) << csv.error;
-    EXPECT_EQ(csv.history_format, HistoryFormat::Csv);
+    EXPECT_EQ(csv.report_format, ReportFormat::Csv);
     const CommandLine daily = parse({"--daily", "--record", "d.rec"});
     EXPECT_EQ(daily.action, Action::Play) << daily.error;
     EXPECT_TRUE(daily.daily);

@@ -464,3 +464,17 @@ test('?daily plays the seed of today\'s date, and its result names the day', asy
   assert.deepEqual(page.problems, []);
   await page.close();
 });
+
+// The same record makes the same characters in the terminal's --link as in the page.
+test('the terminal build\'s links are the page\'s, for every reference game', async () => {
+  const page = await newPage(session);
+  await openGame(page, session.url());
+  const site = await page.evaluate(() => location.origin + location.pathname);
+  for (const name of TRANSCRIPTS) {
+    const record = referenceRecord(loadTranscript(name));
+    const run = runNative(`link-${name}`, ['--link', 'game.rec', '--site', site], '', '0', { 'game.rec': record });
+    assert.equal(run.status, 0, run.stderr.toString());
+    assert.equal(run.stdout.toString(), `${await page.evaluate((r) => zolm.link(r), record)}\n`, name);
+  }
+  await page.close();
+});
