@@ -1,12 +1,10 @@
 #include "app/command_line.hpp"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <utility>
+
+#include "system/files.hpp"
 
 namespace zolm {
 
@@ -179,16 +177,10 @@ std::string help_text() {
 std::string version_text() { return "zolm " ZOLM_VERSION "\n"; }
 
 int print_text(int fd, std::string_view text, std::ostream& err) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err << "zolm: write error: " << std::strerror(n < 0 ? errno : EIO) << '\n';
-            return 1;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
+    SystemError error;
+    if (write_all_to(fd, text, error)) return 0;
+    err << "zolm: write error: " << error.text << '\n';
+    return 1;
 }
 
 }  // namespace zolm

@@ -1,13 +1,7 @@
 #include "app/record_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 
 namespace zolm {
 
@@ -95,30 +89,33 @@ std::string shown(std::string_view text, bool ascii = false) {
 
 std::string quoted(std::string_view text) { return "\"" + shown(text, true) + "\""; }
 
-std::string system_error(const char* what, const std::string& path, int error) {
-    return std::string(what) + " record file '" + shown(path) + "': " + std::strerror(error);
+std::string system_error(const char* what, const std::string& path, const SystemError& error) {
+    return std::string(what) + " record file '" + shown(path) + "': " + error.text;
 }
 
 // What a file that is not a regular one is, for the message that refuses it.
-const char* file_kind(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a directory";
-    if (S_ISFIFO(mode)) return "it is a FIFO";
-    if (S_ISCHR(mode)) return "it is a character device";
-    if (S_ISBLK(mode)) return "it is a block device";
-    if (S_ISSOCK(mode)) return "it is a socket";
-    return "it is not a regular file";
+const char* file_kind(FileKind kind) {
+    switch (kind) {
+        case FileKind::Directory: return "it is a directory";
+        case FileKind::Fifo: return "it is a FIFO";
+        case FileKind::CharacterDevice: return "it is a character device";
+        case FileKind::BlockDevice: return "it is a block device";
+        case FileKind::Socket: return "it is a socket";
+        default: return "it is not a regular file";
+    }
 }
 
-std::string not_regular(const char* what, const std::string& path, mode_t mode) {
-    return std::string(what) + " record file '" + shown(path) + "': " + file_kind(mode) +
+std::string not_regular(const char* what, const std::string& path, FileKind kind) {
+    return std::string(what) + " record file '" + shown(path) + "': " + file_kind(kind) +
            ", and a record is a regular file";
 }
 
-// Empty when `fd` is a regular file, else why it cannot be a record.
-std::string regular_file_error(int fd, const char* what, const std::string& path) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return system_error(what, path, errno);
-    return S_ISREG(status.st_mode) ? std::string() : not_regular(what, path, status.st_mode);
+// Empty when `file` is a regular file, else why it cannot be a record.
+std::string regular_file_error(const File& file, const char* what, const std::string& path) {
+    SystemError error;
+    const std::optional<FileKind> kind = file.kind(error);
+    if (!kind) return system_error(what, path, error);
+    return *kind == FileKind::Regular ? std::string() : not_regular(what, path, *kind);
 }
 
 }  // namespace
@@ -217,37 +214,31 @@ RecordRead parse_record(std::string_view text, const std::string& name) {
 
 RecordRead read_record_file(const std::string& path) {
     RecordRead read;
-    // Non-blocking: opening a FIFO must not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        read.error = system_error("cannot open", path, errno);
+    // A FIFO opens without waiting for a writer, and is then refused.
+    SystemError error;
+    File file = File::open_to_read(path, error);
+    if (!file.is_open()) {
+        read.error = system_error("cannot open", path, error);
         return read;
     }
-    read.error = regular_file_error(fd, "cannot read", path);
-    if (!read.error.empty()) {
-        ::close(fd);
-        return read;
-    }
+    read.error = regular_file_error(file, "cannot read", path);
+    if (!read.error.empty()) return read;
     std::string text;
     char chunk[4096];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            read.error = system_error("cannot read", path, errno);
-            ::close(fd);
+        const std::optional<std::size_t> n = file.read(chunk, sizeof chunk, error);
+        if (!n) {
+            read.error = system_error("cannot read", path, error);
             return read;
         }
-        if (n == 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
+        if (*n == 0) break;
+        text.append(chunk, *n);
         if (text.size() > kReadLimit) {
             read.error = "cannot read record file '" + shown(path) +
                          "': over 16 MiB, too large for a record";
-            ::close(fd);
             return read;
         }
     }
-    ::close(fd);
     return parse_record(text, path);
 }
 
@@ -256,33 +247,31 @@ RecordWriter::RecordWriter(const std::string& path, std::uint64_t seed,
     : path_(path) {
     // Looked at before it is opened or emptied: opening a FIFO would wait for a
     // reader, and a device or someone's FIFO is not ours to write a record into.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        error_ = not_regular("cannot write", path, status.st_mode);
+    const std::optional<FileKind> kind = kind_at(path);
+    if (kind && *kind != FileKind::Regular) {
+        error_ = not_regular("cannot write", path, *kind);
         return;
     }
-    // No O_TRUNC yet, and non-blocking, for what takes the file's place meanwhile.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        error_ = system_error("cannot create", path, errno);
+    // Not emptied yet, and without waiting, for what takes the file's place meanwhile.
+    SystemError error;
+    file_ = File::open_to_write(path, error);
+    if (!file_.is_open()) {
+        error_ = system_error("cannot create", path, error);
         return;
     }
-    error_ = regular_file_error(fd_, "cannot write", path);
+    error_ = regular_file_error(file_, "cannot write", path);
     if (!error_.empty()) {
-        ::close(fd_);
-        fd_ = -1;
+        file_ = File();
         return;
     }
-    if (::ftruncate(fd_, 0) != 0) {
-        error_ = system_error("cannot create", path, errno);
+    if (!file_.truncate(error)) {
+        error_ = system_error("cannot create", path, error);
         return;
     }
     write_all(record_header(seed, debug_value));
 }
 
-RecordWriter::~RecordWriter() {
-    if (fd_ >= 0) ::close(fd_);
-}
+RecordWriter::~RecordWriter() = default;
 
 void RecordWriter::write_key(const KeyEvent& key) {
     if (key.type == KeyEvent::Type::Key) write_all(record_key_line(key));
@@ -290,16 +279,8 @@ void RecordWriter::write_key(const KeyEvent& key) {
 
 void RecordWriter::write_all(const std::string& text) {
     if (!error_.empty()) return;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error_ = system_error("cannot write", path_, errno);
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    SystemError error;
+    if (!file_.write_all(text, error)) error_ = system_error("cannot write", path_, error);
 }
 
 }  // namespace zolm

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/backend.hpp"
+#include "system/files.hpp"
 
 namespace zolm {
 
@@ -61,7 +62,7 @@ private:
     void write_all(const std::string& text);
 
     std::string path_;
-    int fd_ = -1;
+    File file_;
     std::string error_;
 };
 

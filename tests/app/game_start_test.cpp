@@ -111,9 +111,9 @@ TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
     fs::remove_all(dir);
 
     // A file looked for elsewhere is named by its folder, and so is the way to make it.
-    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "/srv/game/debug", "/home"),
+    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010", "", true}, "/srv/game/debug", "/home"),
               "zolm: no \"debug\" file in '/srv/game'; create one with: echo 0 > /srv/game/debug");
-    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "debug", ""),
+    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010", "", true}, "debug", ""),
               "zolm: no \"debug\" file in the current folder; create one with: echo 0 > debug");
 }
 
