@@ -10,7 +10,7 @@
 #include "app/game_start.hpp"
 #include "system/files.hpp"
 #ifdef _WIN32
-#include "windows/windows_console.hpp"
+#include "windows/win32_console.hpp"
 using PlatformBackend = zolm::WindowsConsole;
 #else
 #include "terminal/terminal.hpp"

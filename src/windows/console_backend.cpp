@@ -205,8 +205,8 @@ std::uint16_t ConsoleBackend::attributes(std::uint8_t color) const {
 
 // The console as the shell wants it: the cursor on the line below the picture.
 void ConsoleBackend::leave_screen() {
-    if (!drawn_ || lines_ || !saved_.output) return;
-    if (escapes_) {
+    if (!drawn_ || lines_) return;
+    if (escapes_ || !saved_.output) {
         write_out(renderer_.leave());
         return;
     }

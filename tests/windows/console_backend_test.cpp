@@ -158,7 +158,8 @@ TEST(ConsoleBackend, PipedKeysThenTheirEndAsCtrlC) {
     EXPECT_FALSE(console.in_mode) << "a pipe has no console mode to set";
 }
 
-// Output that is no console: the renderer's bytes as a terminal of 80x25 gets them.
+// Output that is no console: the renderer's bytes as a terminal of 80x25 gets them,
+// to the last.
 TEST(ConsoleBackend, OutputToAFileIsTheRenderersBytes) {
     FakeConsole console({.output_console = false});
     const Screen screen = with_text(30, 12, "Internet", 3);
@@ -167,7 +168,8 @@ TEST(ConsoleBackend, OutputToAFileIsTheRenderersBytes) {
         backend.show(screen);
     }
     Renderer renderer;
-    EXPECT_EQ(console.written(), renderer.flush(screen));
+    const std::string drawn = renderer.flush(screen);
+    EXPECT_EQ(console.written(), drawn + renderer.leave());
     EXPECT_FALSE(console.out_mode);
 }
 
