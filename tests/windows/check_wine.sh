@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The Windows edition under wine, from the outside, against the Linux build of the same
+# sources: each reference game with its keys piped in writes the same bytes, ends with
+# the same status and records the same record; each edition replays the other's
+# records, and their --history agrees; the "debug" file's errors, the record files
+# refused, and the help. WINEPREFIX names the prefix (made by make_prefix.sh).
+#
+#   tests/windows/check_wine.sh ZOLM_EXE LINUX_ZOLM DATA_DIR
+set -uo pipefail
+
+exe=$(realpath "$1")
+data=$(realpath "$3")
+if [[ ! -x $2 ]]; then
+    echo "SKIP: no Linux build to compare with at $2 (cmake --preset default && cmake --build build)"
+    exit 77
+fi
+linux=$(realpath "$2")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch" || exit 1
+export WINEDEBUG=-all
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+check() { [[ $2 == "$3" ]] || fail "$1: expected '$2', got '$3'"; }
+same() { cmp -s "$2" "$3" || fail "$1: $2 and $3 differ ($(cmp "$2" "$3" 2>&1))"; }
+
+# run EDITION NAME ARGS...: in the folder EDITION/NAME, keys from "keys" there (if any);
+# out, err and status beside them.
+run() {
+    local edition=$1 name=$2
+    shift 2
+    local program=("$linux")
+    [[ $edition == windows ]] && program=(wine "$exe")
+    (cd "$edition/$name" && { [[ -e keys ]] || : >keys; } &&
+        "${program[@]}" "$@" <keys >out 2>err; echo $? >status)
+}
+# in_both NAME FILE BYTES: FILE with BYTES in each edition's folder NAME.
+in_both() {
+    for edition in linux windows; do
+        mkdir -p "$edition/$1"
+        printf '%s' "$3" >"$edition/$1/$2"
+    done
+}
+# alike NAME [FILE...]: out, err, status and each FILE the same in both editions.
+alike() {
+    local name=$1
+    shift
+    for file in out err status "$@"; do same "$name: $file" "linux/$name/$file" "windows/$name/$file"; done
+}
+
+# The reference games: the keys a terminal sends, and the bytes of the "debug" file.
+for transcript in "$data"/*.txt; do
+    grep -q '^zolm-transcript' "$transcript" || continue
+    game=$(basename "$transcript" .txt)
+    seed=$(awk '$1 == "seed" { print $2 }' "$transcript")
+    debug=$(awk '$1 == "debug" { print $2 }' "$transcript")
+    for edition in linux windows; do
+        mkdir -p "$edition/$game"
+        perl -ne 'print pack("H*", $1) if /^key \S+ (\S+)/' "$transcript" >"$edition/$game/keys"
+        case $debug in
+            -) ;;
+            empty) : >"$edition/$game/debug" ;;
+            *) perl -e 'print pack("H*", $ARGV[0])' "$debug" >"$edition/$game/debug" ;;
+        esac
+    done
+    run linux "$game" --seed "$seed" --record game.rec
+    run windows "$game" --seed "$seed" --record game.rec
+    alike "$game" game.rec
+    [[ -s linux/$game/out ]] || fail "$game: the Linux build drew nothing"
+
+    # Each edition replays the other's record; the keys end with it (status 255 unless
+    # the game ended).
+    for pair in "linux windows" "windows linux"; do
+        read -r player maker <<<"$pair"
+        mkdir -p "$player/$game-replay"
+        cp "$maker/$game/game.rec" "$player/$game-replay/theirs.rec"
+        run "$player" "$game-replay" --replay theirs.rec
+    done
+    alike "$game-replay"
+    for format in table csv; do
+        in_both "$game-$format" keys ""
+        for edition in linux windows; do cp "$edition/$game/game.rec" "$edition/$game-$format/"; done
+        options=(--history game.rec)
+        [[ $format == csv ]] && options+=(--csv)
+        run linux "$game-$format" "${options[@]}"
+        run windows "$game-$format" "${options[@]}"
+        alike "$game-$format"
+    done
+done
+
+# The record that is no transcript: a defeat, replayed by both.
+in_both defeat keys ""
+for edition in linux windows; do cp "$data/defeat.rec" "$edition/defeat/"; done
+run linux defeat --replay defeat.rec
+run windows defeat --replay defeat.rec
+alike defeat
+check "defeat status" 0 "$(cat windows/defeat/status)"
+
+# The "debug" file's errors keep their numbers and their line.
+in_both nodebug keys "gx"
+run linux nodebug --seed 7
+run windows nodebug --seed 7
+same "no debug file: the line" linux/nodebug/out windows/nodebug/out
+check "no debug file" "2 Runtime error 002 at 0001:0010." \
+    "$(cat windows/nodebug/status) $(cat windows/nodebug/out)"
+in_both baddebug debug "01x"
+run linux baddebug --seed 7
+run windows baddebug --seed 7
+same "a debug file that is no number" linux/baddebug/out windows/baddebug/out
+check "a debug file that is no number" 106 "$(cat windows/baddebug/status)"
+
+# Record files: never the one replayed (a hard link to it too), never a folder.
+in_both refuse debug "0"
+cp "$data/defeat.rec" windows/refuse/played.rec
+ln windows/refuse/played.rec windows/refuse/link.rec
+run windows refuse --replay played.rec --record link.rec
+check "--record into the file replayed, by a hard link" 64 "$(cat windows/refuse/status)"
+same "the record replayed is left as it was" "$data/defeat.rec" windows/refuse/played.rec
+mkdir windows/refuse/folder
+run windows refuse --seed 7 --record folder
+check "--record into a folder" 64 "$(cat windows/refuse/status)"
+grep -q "it is a directory, and a record is a regular file" windows/refuse/err ||
+    fail "--record into a folder: $(cat windows/refuse/err)"
+
+# The help and the version, byte for byte; output that cannot be written is an error.
+for option in --help --version; do
+    in_both "option$option" keys ""
+    run linux "option$option" "$option"
+    run windows "option$option" "$option"
+    alike "option$option"
+done
+wine "$exe" --help >/dev/full 2>full.err
+check "--help to a full disk" 1 "$?"
+[[ $(cat full.err) == "zolm: write error: "?* ]] || fail "--help to a full disk: $(cat full.err)"
+
+if [[ $failures -gt 0 ]]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "the Windows edition under wine: every check passed"
