@@ -2,8 +2,8 @@
 # The Windows edition under wine, from the outside, against the Linux build of the same
 # sources: each reference game with its keys piped in writes the same bytes, ends with
 # the same status and records the same record; each edition replays the other's
-# records, and their --history agrees; the "debug" file's errors, the record files
-# refused, and the help. WINEPREFIX names the prefix (made by make_prefix.sh).
+# records, and their --history agrees; the line mode; the "debug" file's errors, the
+# record files refused, and the help. WINEPREFIX names the prefix (made by make_prefix.sh).
 #
 #   tests/windows/check_wine.sh ZOLM_EXE LINUX_ZOLM DATA_DIR
 set -uo pipefail
@@ -87,6 +87,15 @@ for transcript in "$data"/*.txt; do
         alike "$game-$format"
     done
 done
+
+# The line mode's lines, as they go to a file.
+for edition in linux windows; do
+    mkdir -p "$edition/lines"
+    cp "$edition/tour/keys" "$edition/tour/debug" "$edition/lines/"
+done
+run linux lines --lines --seed "$(awk '$1 == "seed" { print $2 }' "$data/tour.txt")"
+run windows lines --lines --seed "$(awk '$1 == "seed" { print $2 }' "$data/tour.txt")"
+alike lines
 
 # The record that is no transcript: a defeat, replayed by both.
 in_both defeat keys ""
