@@ -105,6 +105,15 @@ run windows defeat --replay defeat.rec
 alike defeat
 check "defeat status" 0 "$(cat windows/defeat/status)"
 
+# The game of the day: today's date in UTC, on Windows too.
+in_both daily keys "gxwyxx"
+in_both daily debug "0"
+before=$(date -u +%Y%m%d)
+run windows daily --daily --record day.rec
+after=$(date -u +%Y%m%d)
+day=$(sed -n 's/^seed //p' windows/daily/day.rec)
+[[ $day == "$before" || $day == "$after" ]] || fail "--daily: seed '$day' on $before"
+
 # The "debug" file's errors keep their numbers and their line.
 in_both nodebug keys "gx"
 run linux nodebug --seed 7
