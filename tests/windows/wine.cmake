@@ -40,8 +40,10 @@ add_test(NAME windows.cli COMMAND bash ${here}/check_wine.sh $<TARGET_FILE:zolm>
 add_test(NAME windows.console COMMAND sh -c
   "[ -x \"$1\" ] || { echo \"SKIP: no $1 (the default preset builds it)\"; exit 77; }; exec \"$1\""
   sh ${ZOLM_LINUX_BUILD}/tests/zolm_wine_console_tests)
+# One at a time: they share the prefix's server, and what one does to it must not
+# show in the other.
 set_tests_properties(windows.cli windows.console PROPERTIES
-  FIXTURES_REQUIRED wine SKIP_RETURN_CODE 77 TIMEOUT 300)
+  FIXTURES_REQUIRED wine RESOURCE_LOCK wine SKIP_RETURN_CODE 77 TIMEOUT 300)
 set_tests_properties(windows.console PROPERTIES
   ENVIRONMENT "ZOLM_WINDOWS_EXE=$<TARGET_FILE:zolm>")
 set_tests_properties(windows.prefix windows.prefix_stopped windows.cli windows.console
