@@ -24,4 +24,8 @@ std::string check_game(Bytes bytes);
 // out after the read. The keys must be well formed and the same however it is cut.
 std::string check_key_decoder(Bytes bytes);
 
+// A record file holding `bytes`: refused with a one-line message naming the file and
+// the line, no control byte in it; or read, and written again it reads the same.
+std::string check_record(Bytes bytes);
+
 }  // namespace zolm::fuzz

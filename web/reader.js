@@ -39,8 +39,9 @@ function readingKey(event) {
 export function createReader({ container, help, rows, onLayout = () => {} }) {
   const keysHelp = READING_KEYS.map(({ letter, does }) => `Alt+Shift+${letter} ${does}`).join(', ');
   const modeHelp = element('p', { id: 'reader-help', className: 'help reader-help' },
-    'Screen-reader mode: after each key the rows that changed are said, top to bottom; only the ' +
-    'marked entry when only the marker moved, only the figures when only figures changed. ' +
+    'Screen-reader mode: after each key the lines that changed are said, the menu and the ' +
+    'messages first, then the status panel\'s, each with its words; only the marked entry when ' +
+    'only the marker moved. ' +
     `${keysHelp}; the game never gets these keys. ` +
     'Your screen reader\'s review keys read the rows of the screen, a region of its own.');
   // A button that stays pressed, as the page's other switches: keys typed while it has

@@ -1,4 +1,6 @@
 #pragma once
+// The command line, read with the table of options (app/options.hpp), which also
+// writes the help's list of them.
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -6,6 +8,9 @@
 #include <string_view>
 
 namespace zolm {
+
+// How --history writes the figures of each day.
+enum class HistoryFormat { Table, Csv };
 
 struct CommandLine {
     enum class Action { Play, History, Help, Version, UsageError } action = Action::Play;
@@ -15,7 +20,7 @@ struct CommandLine {
     std::optional<std::string> replay_path;  // --replay FILE: play FILE's game again
     std::optional<std::string> watch_path;   // --watch FILE: the same, at a pace to follow
     std::optional<std::string> history_path; // --history FILE: FILE's figures of each day
-    bool csv = false;                         // --csv: those figures as CSV
+    HistoryFormat history_format = HistoryFormat::Table;  // --csv: those figures as CSV
     bool lines = false;  // --lines: the screens as plain lines, for a screen reader
     std::string error;  // for UsageError: what was wrong
 };

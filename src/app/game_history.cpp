@@ -21,8 +21,8 @@ DayFigures figures_now(std::size_t key) {
     f.fan_loyalty = g.fan_loyalty;
     f.version = g.version;
     for (std::size_t i = 0; i < kAllKinds.size(); ++i) f.known[i] = g.known_reports[kAllKinds[i]];
-    f.found_minor = g.found_minor_bugs;
-    f.found_major = g.found_major_bugs;
+    f.found_minor = g.found_bugs[ReportKind::MinorBug];
+    f.found_major = g.found_bugs[ReportKind::MajorBug];
     return f;
 }
 

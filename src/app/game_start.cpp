@@ -10,6 +10,7 @@
 #include "app/game_history.hpp"
 #include "app/history_text.hpp"
 #include "app/record_backends.hpp"
+#include "app/shown_text.hpp"
 #include "days/game_flow.hpp"
 #include "system/files.hpp"
 
@@ -22,9 +23,7 @@ namespace {
 std::string current_folder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
-    if (error) return std::string();
-    const std::u8string name = folder.u8string();
-    return std::string(name.begin(), name.end());
+    return error ? std::string() : name_of(folder);
 }
 
 }  // namespace
@@ -122,13 +121,28 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     // The record, when there is one, takes the keys the game gets: the replayed ones
     // and the keyboard's, never the viewer's controls. After watching, the screen
     // the game goes on from is already shown.
-    ReplayingBackend replaying(terminal, std::move(keys), !start.watch);
+    ReplayingBackend replaying(terminal, std::move(keys),
+                               start.watch ? ReplayingBackend::Screens::NoneShown
+                                           : ReplayingBackend::Screens::EachShown);
     if (!start.record) return play_game(replaying, start.seed, start.debug_value);
     RecordingBackend recording(replaying, *start.record);
     return play_game(recording, start.seed, start.debug_value);
 }
 
-std::optional<std::string> history_report(const std::string& path, bool csv, std::ostream& err) {
+int keep_record(const RecordWriter& record, int status, std::ostream& err) {
+    if (record.error().empty()) return status;
+    const std::string elsewhere = record.write_whole_elsewhere();
+    if (!elsewhere.empty())
+        err << "zolm: " << record.error() << "; the whole record is in '"
+            << shown_name(elsewhere, std::string::npos) << "' instead\n";
+    else
+        err << "zolm: " << record.error() << ", nor any other file; here is the whole record:\n"
+            << record.text();
+    return status == 0 ? 1 : status;
+}
+
+std::optional<std::string> history_report(const std::string& path, HistoryFormat format,
+                                          std::ostream& err) {
     const RecordRead read = read_record_file(path);
     if (!read.error.empty()) {
         err << "zolm: " << read.error << '\n';
@@ -136,7 +150,7 @@ std::optional<std::string> history_report(const std::string& path, bool csv, std
     }
     if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
     const GameHistory history = history_of(read.record);
-    return csv ? history_csv(history) : history_table(history);
+    return format == HistoryFormat::Csv ? history_csv(history) : history_table(history);
 }
 
 }  // namespace zolm

@@ -69,8 +69,14 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
 ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start,
                          Now now = std::chrono::steady_clock::now);
 
+// After the game, once the terminal is the shell's again: a record whose file could not
+// take it all is written whole to another file, or failing that to `err`, and `err`
+// says where. Returns the exit status: the game's, and never 0 after such a failure.
+int keep_record(const RecordWriter& record, int status, std::ostream& err);
+
 // --history: the figures of each day of the record at `path`, as a table or CSV; a
 // warning about the record on `err`. Nullopt when it cannot be read: `err` says why.
-std::optional<std::string> history_report(const std::string& path, bool csv, std::ostream& err);
+std::optional<std::string> history_report(const std::string& path, HistoryFormat format,
+                                          std::ostream& err);
 
 }  // namespace zolm

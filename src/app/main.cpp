@@ -1,13 +1,14 @@
 // zolm: the game on the terminal (or the Windows console) it is started from.
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
 #include "app/game_start.hpp"
+#include "game/panels.hpp"
 #include "system/files.hpp"
 #ifdef _WIN32
 #include "windows/win32_console.hpp"
@@ -26,25 +27,38 @@ zolm::CommandLine command_line(int argc, char** argv) {
     return zolm::parse_command_line(static_cast<int>(pointers.size()), pointers.data());
 }
 
+// The command line's answers that play no game, or nullopt for a game.
+std::optional<int> answer_without_game(const zolm::CommandLine& command) {
+    using zolm::CommandLine;
+    using zolm::kStandardOutput;
+    switch (command.action) {
+        case CommandLine::Action::Help:
+            return zolm::print_text(kStandardOutput, zolm::help_text(), std::cerr);
+        case CommandLine::Action::Version:
+            return zolm::print_text(kStandardOutput, zolm::version_text(), std::cerr);
+        case CommandLine::Action::UsageError:
+            std::cerr << "zolm: " << command.error << "\nTry 'zolm --help' for more information.\n";
+            return zolm::kUsageStatus;
+        case CommandLine::Action::History:
+            if (const auto text = zolm::history_report(*command.history_path,
+                                                       command.history_format, std::cerr))
+                return zolm::print_text(kStandardOutput, *text, std::cerr);
+            return zolm::kUsageStatus;
+        case CommandLine::Action::Play: break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace zolm;
+    answer_file_size_limit();
     use_binary_streams();
     const CommandLine command = command_line(argc, argv);
-    switch (command.action) {
-        case CommandLine::Action::Help: return print_text(kStandardOutput, help_text(), std::cerr);
-        case CommandLine::Action::Version:
-            return print_text(kStandardOutput, version_text(), std::cerr);
-        case CommandLine::Action::UsageError:
-            std::cerr << "zolm: " << command.error << "\nTry 'zolm --help' for more information.\n";
-            return kUsageStatus;
-        case CommandLine::Action::History:
-            if (const auto text = history_report(*command.history_path, command.csv, std::cerr))
-                return print_text(kStandardOutput, *text, std::cerr);
-            return kUsageStatus;
-        case CommandLine::Action::Play: break;
-    }
+    // The help into a closed output is an error, as it is into a full disk.
+    if (const auto status = answer_without_game(command)) return *status;
+    open_closed_standard_streams();
 
     const Streams streams{is_terminal(kStandardOutput), is_terminal(kStandardInput),
                           std::getenv("TERM"), command.lines};
@@ -55,19 +69,25 @@ int main(int argc, char** argv) {
     note_screens_to_file(streams, std::cerr);
 
     ProgramEnd end;
+    int output_error = 0;
     {
         PlatformBackend terminal(command.lines ? PlatformBackend::Output::Lines
-                                               : PlatformBackend::Output::Screen);
+                                               : PlatformBackend::Output::Screen,
+                                 status_panel_place);
         end = play_prepared(terminal, start);
+        output_error = terminal.output_error();
     }  // the terminal is restored here
+    // A closed pipe ends the game silently, as it ends any program.
+    if (output_error != 0 && !is_broken_pipe(output_error))
+        std::cerr << "zolm: cannot write the screen: " << describe_error(output_error).text << '\n';
     // Said before the game, and since drawn over: said again where it can be read.
     if (!start.warning.empty() && streams.out_is_terminal && is_terminal(kStandardError))
         std::cerr << "zolm: " << start.warning << '\n';
-    if (start.record && !start.record->error().empty())
-        std::cerr << "zolm: " << start.record->error() << " (the record stops there)\n";
+    const int status =
+        start.record ? keep_record(*start.record, end.status, std::cerr) : end.status;
     if (end.signal != 0) {
         std::signal(end.signal, SIG_DFL);
         std::raise(end.signal);
     }
-    return end.status;
+    return status;
 }

@@ -17,14 +17,14 @@ std::optional<KeyEvent> RecordingBackend::wait_key_for(const Screen& screen,
 
 KeyEvent ReplayingBackend::wait_key(const Screen& screen) {
     if (next_ == keys_.size()) return inner_.wait_key(screen);
-    if (show_each_) inner_.show(screen);
+    if (screens_ == Screens::EachShown) inner_.show(screen);
     return keys_[next_++];
 }
 
 std::optional<KeyEvent> ReplayingBackend::wait_key_for(const Screen& screen,
                                                        std::chrono::milliseconds timeout) {
     if (next_ == keys_.size()) return inner_.wait_key_for(screen, timeout);
-    if (show_each_) inner_.show(screen);
+    if (screens_ == Screens::EachShown) inner_.show(screen);
     return keys_[next_++];
 }
 

@@ -45,14 +45,15 @@ private:
 };
 
 // Yields the recorded keys first, then forwards to `inner`: the game goes on from
-// the keyboard. A recorded key comes at once, even from a timed wait. With
-// `show_each`, each recorded key's screen is shown on `inner` before it (a replay,
-// screen for screen); without, nothing is until the keyboard's turn (the game
-// taken up where a viewer has shown it).
+// the keyboard. A recorded key comes at once, even from a timed wait. Each recorded
+// key's screen is shown on `inner` before it (a replay, screen for screen), or none
+// is until the keyboard's turn (the game taken up where a viewer has shown it).
 class ReplayingBackend : public ForwardingBackend {
 public:
-    ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys, bool show_each = true)
-        : ForwardingBackend(inner), keys_(std::move(keys)), show_each_(show_each) {}
+    enum class Screens { EachShown, NoneShown };
+    ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys,
+                     Screens screens = Screens::EachShown)
+        : ForwardingBackend(inner), keys_(std::move(keys)), screens_(screens) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
@@ -63,7 +64,7 @@ public:
 
 private:
     std::vector<KeyEvent> keys_;
-    bool show_each_;
+    Screens screens_;
     std::size_t next_ = 0;
 };
 

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <type_traits>
+
+#include "app/shown_text.hpp"
 
 namespace zolm {
 
@@ -28,23 +32,32 @@ std::vector<std::string_view> words(std::string_view line) {
     return result;
 }
 
+// Digits 0 to 9 only, after a minus sign where T has one: the standard library's
+// parser is never given a byte it might take for a digit of another script.
+template <typename T>
+bool ascii_number(std::string_view word) {
+    if (std::is_signed_v<T> && !word.empty() && word.front() == '-') word.remove_prefix(1);
+    return !word.empty() && std::all_of(word.begin(), word.end(),
+                                        [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // The whole word as a number of type T within [low, high], or false.
 template <typename T>
 bool parse_number(std::string_view word, T low, T high, T& value) {
-    if (word.empty() || word.front() == '+') return false;
+    if (!ascii_number<T>(word)) return false;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     return ec == std::errc{} && end == word.data() + word.size() && value >= low && value <= high;
 }
 
-bool parse_key(const std::vector<std::string_view>& w, KeyEvent& key) {
-    if (w.size() < 2 || w.size() > 3 || w[0] != "key") return false;
+bool parse_key(const std::vector<std::string_view>& fields, KeyEvent& key) {
+    if (fields.size() < 2 || fields.size() > 3 || fields[0] != "key") return false;
     key = KeyEvent{};
-    for (std::size_t i = 1; i < w.size(); ++i) {
+    for (std::size_t i = 1; i < fields.size(); ++i) {
         unsigned code = 0;
-        if (!parse_number(w[i], 0U, 255U, code)) return false;
+        if (!parse_number(fields[i], 0U, 255U, code)) return false;
         key.codes[i - 1] = static_cast<std::uint8_t>(code);
     }
-    key.count = static_cast<int>(w.size() - 1);
+    key.count = static_cast<int>(fields.size() - 1);
     return true;
 }
 
@@ -61,36 +74,11 @@ bool begins_key_line(std::string_view line) {
            (second.empty() || parse_number(second, 0U, 255U, code));
 }
 
-bool is_blank(std::string_view line) {
-    return line.find_first_not_of(' ') == std::string_view::npos;
-}
 
-// The bytes as a reader can see them: control codes (and, in a record's text, which
-// is ASCII, any other byte) spelled out, so that a message never shows two different
-// lines alike. A file name keeps its letters.
-std::string shown(std::string_view text, bool ascii = false) {
-    constexpr std::size_t kLongest = 40;
-    std::string result;
-    for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-        const auto ch = static_cast<unsigned char>(text[i]);
-        if (ch == '\r') result += "\\r";
-        else if (ch == '\t') result += "\\t";
-        else if (ch == '\\') result += "\\\\";
-        else if (ch < 32 || ch == 127 || (ascii && ch > 127)) {
-            static const char kHex[] = "0123456789abcdef";
-            result += "\\x";
-            result += kHex[ch >> 4];
-            result += kHex[ch & 15];
-        } else result += static_cast<char>(ch);
-    }
-    if (text.size() > kLongest) result += "...";
-    return result;
-}
-
-std::string quoted(std::string_view text) { return "\"" + shown(text, true) + "\""; }
+std::string quoted(std::string_view text) { return "\"" + shown_ascii(text) + "\""; }
 
 std::string system_error(const char* what, const std::string& path, const SystemError& error) {
-    return std::string(what) + " record file '" + shown(path) + "': " + error.text;
+    return std::string(what) + " record file '" + shown_name(path) + "': " + error.text;
 }
 
 // What a file that is not a regular one is, for the message that refuses it.
@@ -106,7 +94,7 @@ const char* file_kind(FileKind kind) {
 }
 
 std::string not_regular(const char* what, const std::string& path, FileKind kind) {
-    return std::string(what) + " record file '" + shown(path) + "': " + file_kind(kind) +
+    return std::string(what) + " record file '" + shown_name(path) + "': " + file_kind(kind) +
            ", and a record is a regular file";
 }
 
@@ -116,6 +104,108 @@ std::string regular_file_error(const File& file, const char* what, const std::st
     const std::optional<FileKind> kind = file.kind(error);
     if (!kind) return system_error(what, path, error);
     return *kind == FileKind::Regular ? std::string() : not_regular(what, path, *kind);
+}
+
+// Empty when `file`, just opened, may be written over: it is empty or it is a
+// record, whole or cut (any other file given to --record is kept as it is).
+std::string not_a_record_error(File& file, const std::string& path) {
+    char head[64];
+    SystemError error;
+    const std::optional<std::size_t> n = file.read(head, sizeof head, error);
+    if (!n) return system_error("cannot read", path, error);
+    std::string_view text(head, *n);
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    const std::string_view magic = "zolm-record ";
+    if (text.substr(0, magic.size()) == magic.substr(0, text.size())) return "";
+    return "cannot write record file '" + shown_name(path) +
+           "': it is not a zolm record (its first line is " +
+           quoted(text.substr(0, text.find_first_of("\r\n"))) +
+           "), and only a record is written over; name another file";
+}
+
+bool is_blank(std::string_view line) {
+    return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// A record's lines without their ends (LF or CR LF), and without the blank lines at
+// its end. A last line without an end was cut off, unless only its LF is missing.
+struct RecordLines {
+    std::vector<std::string_view> lines;
+    bool last_cut = false;
+};
+
+RecordLines record_lines(std::string_view text) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    RecordLines split;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+            split.last_cut = text.back() != '\r';
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        split.lines.push_back(line);
+        start = end + 1;
+    }
+    if (split.last_cut && is_blank(split.lines.back())) split.last_cut = false;
+    if (!split.last_cut)
+        while (!split.lines.empty() && is_blank(split.lines.back())) split.lines.pop_back();
+    return split;
+}
+
+std::string not_a_record(std::string_view first_line) {
+    return "not a zolm record file (its first line is " + quoted(first_line) +
+           ", not \"zolm-record 1\")";
+}
+
+// Why the header's line `index` (0 to 2), cut off, refuses the record.
+std::string cut_header_error(std::size_t index, std::string_view first_line) {
+    const std::string_view start = "zolm-record 1";
+    if (index == 0 && start.substr(0, first_line.size()) != first_line)
+        return not_a_record(first_line);
+    return "cut off in the middle (no line end)";
+}
+
+// "" when the header's line `index` (0 to 2) is right, its number then in `record`.
+std::string header_error(std::size_t index, std::string_view line, Record& record) {
+    const std::vector<std::string_view> fields = words(line);
+    if (index == 0) {
+        if (fields.size() == 2 && fields[0] == kMagic && fields[1] != kVersion)
+            return "record version " + quoted(fields[1]) +
+                   " is not known (this zolm reads version 1)";
+        return fields.size() == 2 && fields[0] == kMagic ? "" : not_a_record(line);
+    }
+    if (index == 1) {
+        if (fields.size() == 2 && fields[0] == "seed" &&
+            parse_number(fields[1], std::uint64_t{0}, UINT64_MAX, record.seed))
+            return "";
+        return "expected \"seed N\" with N from 0 to 18446744073709551615, found " + quoted(line);
+    }
+    if (fields.size() == 2 && fields[0] == "debug" &&
+        parse_number(fields[1], INT32_MIN, INT32_MAX, record.debug_value))
+        return "";
+    return "expected \"debug N\" with N a 32-bit whole number, found " + quoted(line);
+}
+
+std::string expected_key(std::string_view line) {
+    return "expected \"key C\" or \"key C C\" with codes 0 to 255, found " + quoted(line);
+}
+
+// "" when `line` is a whole key line, its key then added to `keys`.
+std::string key_line_error(std::string_view line, std::vector<KeyEvent>& keys) {
+    if (is_blank(line)) return "a blank line, and more lines follow it";
+    KeyEvent key;
+    if (!parse_key(words(line), key)) return expected_key(line);
+    keys.push_back(key);
+    return "";
+}
+
+std::string cut_key_warning(std::size_t keys) {
+    return "cut off in the middle (no line end) and left out; the replay ends after " +
+           std::to_string(keys) + (keys == 1 ? " key" : " keys");
 }
 
 }  // namespace
@@ -133,82 +223,28 @@ std::string record_key_line(const KeyEvent& key) {
 
 RecordRead parse_record(std::string_view text, const std::string& name) {
     RecordRead read;
-    const std::string file = "record file '" + shown(name) + "'";
-    const auto fail = [&](std::size_t line_number, const std::string& reason) {
-        read.error = file + ", line " + std::to_string(line_number) + ": " + reason;
-        return read;
-    };
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
-
-    // The lines without their ends (LF or CR LF). A last one without an end was cut
-    // off, unless only its LF is missing.
-    std::vector<std::string_view> lines;
-    bool last_cut = false;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-            last_cut = text.back() != '\r';
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
+    const std::string file = "record file '" + shown_name(name) + "'";
+    const RecordLines split = record_lines(text);
+    const std::vector<std::string_view>& lines = split.lines;
+    std::string error = lines.empty() ? "empty, not a zolm record file" : "";
+    std::size_t line_number = 1;  // of the error
+    for (std::size_t i = 0; error.empty() && i < lines.size(); ++i) {
+        line_number = i + 1;
+        const bool cut = split.last_cut && i + 1 == lines.size();
+        if (i < 3 && cut) error = cut_header_error(i, lines[0]);
+        else if (i < 3) error = header_error(i, lines[i], read.record);
+        else if (!cut) error = key_line_error(lines[i], read.record.keys);
+        else if (!begins_key_line(lines[i]))
+            error = expected_key(lines[i]) + " (and no line end)";
+        else
+            read.warning = file + ", line " + std::to_string(line_number) + ": " +
+                           cut_key_warning(read.record.keys.size());
     }
-    if (last_cut && is_blank(lines.back())) last_cut = false;
-    std::size_t count = lines.size();
-    if (!last_cut)  // blank lines at the end are no part of the record
-        while (count > 0 && is_blank(lines[count - 1])) --count;
-    if (count == 0) return fail(1, "empty, not a zolm record file");
-
-    const std::size_t cut = last_cut ? count - 1 : count;  // the cut line's index, if any
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t line_number = i + 1;
-        const std::vector<std::string_view> w = words(lines[i]);
-        if (i == cut && i < 3) {
-            const std::string_view start = "zolm-record 1";
-            if (i == 0 && start.substr(0, lines[0].size()) != lines[0])
-                return fail(1, "not a zolm record file (its first line is " +
-                                   quoted(lines[0]) + ", not \"zolm-record 1\")");
-            return fail(line_number, "cut off in the middle (no line end)");
-        }
-        if (i == 0) {
-            if (w.size() == 2 && w[0] == kMagic && w[1] != kVersion)
-                return fail(1, "record version " + quoted(w[1]) +
-                                   " is not known (this zolm reads version 1)");
-            if (w.size() != 2 || w[0] != kMagic)
-                return fail(1, "not a zolm record file (its first line is " +
-                                   quoted(lines[0]) + ", not \"zolm-record 1\")");
-        } else if (i == 1) {
-            if (w.size() != 2 || w[0] != "seed" ||
-                !parse_number(w[1], std::uint64_t{0}, UINT64_MAX, read.record.seed))
-                return fail(2, "expected \"seed N\" with N from 0 to 18446744073709551615, "
-                               "found " + quoted(lines[1]));
-        } else if (i == 2) {
-            if (w.size() != 2 || w[0] != "debug" ||
-                !parse_number(w[1], INT32_MIN, INT32_MAX, read.record.debug_value))
-                return fail(3, "expected \"debug N\" with N a 32-bit whole number, found " +
-                                   quoted(lines[2]));
-        } else if (i == cut) {
-            if (!begins_key_line(lines[i]))
-                return fail(line_number, "expected \"key C\" or \"key C C\" with codes 0 to 255, "
-                                         "found " + quoted(lines[i]) + " (and no line end)");
-            const std::size_t keys = read.record.keys.size();
-            read.warning = file + ", line " + std::to_string(line_number) +
-                           ": cut off in the middle (no line end) and left out; the replay "
-                           "ends after " + std::to_string(keys) + (keys == 1 ? " key" : " keys");
-        } else {
-            KeyEvent key;
-            if (is_blank(lines[i]))
-                return fail(line_number, "a blank line, and more lines follow it");
-            if (!parse_key(w, key))
-                return fail(line_number, "expected \"key C\" or \"key C C\" with codes 0 to 255, "
-                                         "found " + quoted(lines[i]));
-            read.record.keys.push_back(key);
-        }
+    if (error.empty() && lines.size() < 3) {
+        error = "missing: a record begins with three lines";
+        line_number = lines.size() + 1;
     }
-    if (count < 3) return fail(count + 1, "missing: a record begins with three lines");
+    if (!error.empty()) read.error = file + ", line " + std::to_string(line_number) + ": " + error;
     return read;
 }
 
@@ -234,7 +270,7 @@ RecordRead read_record_file(const std::string& path) {
         if (*n == 0) break;
         text.append(chunk, *n);
         if (text.size() > kReadLimit) {
-            read.error = "cannot read record file '" + shown(path) +
+            read.error = "cannot read record file '" + shown_name(path) +
                          "': over 16 MiB, too large for a record";
             return read;
         }
@@ -244,43 +280,67 @@ RecordRead read_record_file(const std::string& path) {
 
 RecordWriter::RecordWriter(const std::string& path, std::uint64_t seed,
                            std::int32_t debug_value)
-    : path_(path) {
-    // Looked at before it is opened or emptied: opening a FIFO would wait for a
-    // reader, and a device or someone's FIFO is not ours to write a record into.
-    const std::optional<FileKind> kind = kind_at(path);
-    if (kind && *kind != FileKind::Regular) {
-        error_ = not_regular("cannot write", path, *kind);
-        return;
-    }
-    // Not emptied yet, and without waiting, for what takes the file's place meanwhile.
-    SystemError error;
-    file_ = File::open_to_write(path, error);
-    if (!file_.is_open()) {
-        error_ = system_error("cannot create", path, error);
-        return;
-    }
-    error_ = regular_file_error(file_, "cannot write", path);
-    if (!error_.empty()) {
-        file_ = File();
-        return;
-    }
-    if (!file_.truncate(error)) {
-        error_ = system_error("cannot create", path, error);
-        return;
-    }
-    write_all(record_header(seed, debug_value));
+    : path_(path), text_(record_header(seed, debug_value)) {
+    error_ = open_file();
+    if (!error_.empty()) return;
+    write_all(text_);
+    if (!error_.empty()) remove_own_file();
 }
 
 RecordWriter::~RecordWriter() = default;
 
+// "" with `file_` open on the emptied regular file at `path_`: a new one, or a record.
+std::string RecordWriter::open_file() {
+    // Looked at before it is opened: opening a FIFO would wait for a reader, and a
+    // device or someone's FIFO is not ours to write a record into.
+    const std::optional<FileKind> kind = kind_at(path_);
+    if (kind && *kind != FileKind::Regular) return not_regular("cannot write", path_, *kind);
+    // Not emptied by opening: what is there is read first. Without waiting, for what
+    // takes the file's place meanwhile.
+    SystemError error;
+    file_ = File::open_to_update(path_, error);
+    if (!file_.is_open()) return system_error("cannot create", path_, error);
+    std::string refusal = regular_file_error(file_, "cannot write", path_);
+    if (refusal.empty()) refusal = not_a_record_error(file_, path_);
+    if (refusal.empty() && !file_.truncate(error))
+        refusal = system_error("cannot create", path_, error);
+    if (!refusal.empty()) file_ = File();
+    return refusal;
+}
+
+// A file that cannot hold the header is no record: it goes, unless something else
+// has taken its name meanwhile.
+void RecordWriter::remove_own_file() {
+    if (file_.is_named(path_)) remove_file(path_);
+    file_ = File();
+}
+
 void RecordWriter::write_key(const KeyEvent& key) {
-    if (key.type == KeyEvent::Type::Key) write_all(record_key_line(key));
+    if (key.type != KeyEvent::Type::Key) return;
+    const std::string line = record_key_line(key);
+    text_ += line;
+    write_all(line);
 }
 
 void RecordWriter::write_all(const std::string& text) {
     if (!error_.empty()) return;
     SystemError error;
     if (!file_.write_all(text, error)) error_ = system_error("cannot write", path_, error);
+}
+
+std::string RecordWriter::write_whole_elsewhere() const {
+    const std::filesystem::path path = path_of(path_);
+    const std::string folders[] = {name_of(path.parent_path()), temporary_folder()};
+    for (const std::string& folder : folders) {
+        std::string name;
+        SystemError error;
+        File file = File::create_new(name_of(path_of(folder) / path.filename()), name, error);
+        if (!file.is_open()) continue;
+        const bool written = file.write_all(text_, error);
+        if (file.close(error) && written) return name;
+        remove_file(name);
+    }
+    return "";
 }
 
 }  // namespace zolm

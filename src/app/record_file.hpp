@@ -43,11 +43,15 @@ RecordRead parse_record(std::string_view text, const std::string& name);
 RecordRead read_record_file(const std::string& path);
 
 // A record file being written: the header when it is created, then one write per key,
-// so that a crash or Ctrl-C keeps every key typed so far.
+// so that a crash or Ctrl-C keeps every key typed so far. The whole record is kept in
+// memory as well: after a write error (a full disk, a file too large) the game goes on
+// with every key kept, for `write_whole_elsewhere` at its end.
 class RecordWriter {
 public:
-    // Creates or empties the regular file at `path` and writes the header; `error` says
-    // why not. Anything else there (a FIFO, a device, a directory) is left alone.
+    // Creates the regular file at `path`, or empties the record there, and writes the
+    // header; `error` says why not. Anything else at `path` (a FIFO, a device, a
+    // directory, a file that is not a record) is left as it is, and a file that cannot
+    // take the header is removed.
     RecordWriter(const std::string& path, std::uint64_t seed, std::int32_t debug_value);
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
@@ -55,13 +59,21 @@ public:
 
     void write_key(const KeyEvent& key);
     // Empty while every write has worked; otherwise says what failed. After a
-    // failure nothing more is written.
+    // failure nothing more is written to the file, and the keys are kept in `text`.
     const std::string& error() const { return error_; }
+    // The whole record: every key given, whether the file took it or not.
+    const std::string& text() const { return text_; }
+    // Writes `text` to a new file beside the record file, else in the temporary folder
+    // (on POSIX $TMPDIR or /tmp); that file's name, or empty when none could take it.
+    std::string write_whole_elsewhere() const;
 
 private:
+    std::string open_file();
+    void remove_own_file();
     void write_all(const std::string& text);
 
     std::string path_;
+    std::string text_;
     File file_;
     std::string error_;
 };

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
             return report(kUsageStatus, "not started", "zolm: " + command.error + "\n");
         case CommandLine::Action::History: {
             std::ostringstream err;
-            const auto text = history_report(*command.history_path, command.csv, err);
+            const auto text = history_report(*command.history_path, command.history_format, err);
             return report(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
         }
         case CommandLine::Action::Play: break;
@@ -75,15 +75,14 @@ int main(int argc, char** argv) {
 
     ProgramEnd end;
     {
-        WebBackend page(status_panel_said);
+        WebBackend page(status_panel_place);
         end = play_prepared(page, start);
         page.finish();
     }
-    if (start.record && !start.record->error().empty())
-        err << "zolm: " << start.record->error() << " (the record stops there)\n";
+    const int status = start.record ? keep_record(*start.record, end.status, err) : end.status;
     const char* how = end.status == 255 ? "interrupted"
                       : game_won()       ? "won"
                       : game_lost()      ? "lost"
                                          : "quit";
-    return report(end.status, how, err.str());
+    return report(status, how, err.str());
 }

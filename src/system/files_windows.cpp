@@ -1,51 +1,16 @@
 #include "system/files.hpp"
 
-#include <fcntl.h>
-#include <io.h>
-#include <stdio.h>
-
 #include <cstring>
-#include <cwchar>
 
 #include <windows.h>
-#include <shellapi.h>
+
+#include "system/utf16.hpp"
 
 namespace zolm {
 
 namespace {
 
-std::wstring wide(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
-
-std::string utf8(const wchar_t* text, int length) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    std::string out(static_cast<std::size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
-    return out;
-}
-
-// The system's words for `number`, without the line end and full stop it ends with.
-SystemError error_of(DWORD number) {
-    wchar_t* words = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, number, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
-    std::string text = length > 0 ? utf8(words, static_cast<int>(length))
-                                  : "error " + std::to_string(number);
-    LocalFree(words);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
-                             text.back() == '.'))
-        text.pop_back();
-    const bool missing = number == ERROR_FILE_NOT_FOUND || number == ERROR_PATH_NOT_FOUND;
-    return {static_cast<int>(number), text, missing};
-}
-
-SystemError last_error() { return error_of(GetLastError()); }
+SystemError last_error() { return describe_error(static_cast<int>(GetLastError())); }
 
 HANDLE handle_of(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
@@ -74,28 +39,83 @@ std::optional<FileKind> kind_of(HANDLE handle, SystemError& error) {
                                                                           : FileKind::Regular;
 }
 
-HANDLE standard_handle(int fd) {
-    return fd < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+// The volume and the file's number on it, whatever the names.
+bool identity(HANDLE handle, FILE_ID_INFO& id) {
+    if (GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id)) return true;
+    BY_HANDLE_FILE_INFORMATION information{};  // older systems: the 64-bit number
+    if (!GetFileInformationByHandle(handle, &information)) return false;
+    id = FILE_ID_INFO{};
+    id.VolumeSerialNumber = information.dwVolumeSerialNumber;
+    const DWORD parts[2] = {information.nFileIndexLow, information.nFileIndexHigh};
+    std::memcpy(id.FileId.Identifier, parts, sizeof parts);
+    return true;
 }
 
-// The volume and the file's number on it, whatever the names.
 bool identity(const std::string& path, FILE_ID_INFO& id) {
     const HANDLE handle = open(path, 0, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE) return false;
-    bool known = GetFileInformationByHandleEx(handle, FileIdInfo, &id, sizeof id) != 0;
-    if (!known) {  // older systems: the 64-bit number
-        BY_HANDLE_FILE_INFORMATION information{};
-        known = GetFileInformationByHandle(handle, &information) != 0;
-        id = FILE_ID_INFO{};
-        id.VolumeSerialNumber = information.dwVolumeSerialNumber;
-        const DWORD parts[2] = {information.nFileIndexLow, information.nFileIndexHigh};
-        std::memcpy(id.FileId.Identifier, parts, sizeof parts);
-    }
+    const bool known = identity(handle, id);
     CloseHandle(handle);
     return known;
 }
 
+bool same_identity(const FILE_ID_INFO& first, const FILE_ID_INFO& second) {
+    return first.VolumeSerialNumber == second.VolumeSerialNumber &&
+           std::memcmp(first.FileId.Identifier, second.FileId.Identifier,
+                       sizeof first.FileId.Identifier) == 0;
+}
+
+// Six letters or digits, other ones at each call and in each process.
+std::string unique_suffix() {
+    static std::uint64_t state =
+        GetTickCount64() ^ (static_cast<std::uint64_t>(GetCurrentProcessId()) << 32);
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    constexpr std::string_view kLetters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string suffix = ".";
+    for (std::uint64_t bits = state >> 16; suffix.size() < 7; bits /= kLetters.size())
+        suffix += kLetters[bits % kLetters.size()];
+    return suffix;
+}
+
 }  // namespace
+
+std::wstring wide(const std::string& text) {
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                         nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
+    return out;
+}
+
+std::string utf8(const wchar_t* text, std::size_t length) {
+    const int count = static_cast<int>(length);
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, count, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, count, out.data(), size, nullptr, nullptr);
+    return out;
+}
+
+// The system's words, without the line end and full stop they end with.
+SystemError describe_error(int number) {
+    wchar_t* words = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, static_cast<DWORD>(number), 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+    std::string text = length > 0 ? utf8(words, length) : "error " + std::to_string(number);
+    LocalFree(words);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ' ||
+                             text.back() == '.'))
+        text.pop_back();
+    const bool missing = number == ERROR_FILE_NOT_FOUND || number == ERROR_PATH_NOT_FOUND;
+    return {number, text, missing};
+}
+
+// A pipe being closed, closed or no longer connected: each says its reader is gone.
+bool is_broken_pipe(int number) {
+    return number == ERROR_NO_DATA || number == ERROR_BROKEN_PIPE ||
+           number == ERROR_PIPE_NOT_CONNECTED;
+}
 
 File File::open_to_read(const std::string& path, SystemError& error) {
     const HANDLE handle = open(path, GENERIC_READ, OPEN_EXISTING);
@@ -103,38 +123,63 @@ File File::open_to_read(const std::string& path, SystemError& error) {
     return File(reinterpret_cast<std::intptr_t>(handle));
 }
 
-File File::open_to_write(const std::string& path, SystemError& error) {
-    const HANDLE handle = open(path, GENERIC_WRITE, OPEN_ALWAYS);
+File File::open_to_update(const std::string& path, SystemError& error) {
+    const HANDLE handle = open(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
     if (handle == INVALID_HANDLE_VALUE) error = last_error();
     return File(reinterpret_cast<std::intptr_t>(handle));
 }
 
-File::~File() { close(); }
+File File::create_new(const std::string& stem, std::string& name, SystemError& error) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = stem + unique_suffix();
+        const HANDLE handle = open(name, GENERIC_WRITE, CREATE_NEW);
+        if (handle != INVALID_HANDLE_VALUE) return File(reinterpret_cast<std::intptr_t>(handle));
+        if (GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    error = last_error();
+    return File();
+}
+
+File::~File() { release(); }
 
 File::File(File&& other) noexcept : handle_(other.handle_) { other.handle_ = kClosed; }
 
 File& File::operator=(File&& other) noexcept {
     if (this != &other) {
-        close();
+        release();
         handle_ = other.handle_;
         other.handle_ = kClosed;
     }
     return *this;
 }
 
-void File::close() {
+void File::release() {
     if (is_open()) CloseHandle(handle_of(handle_));
     handle_ = kClosed;
 }
 
+bool File::close(SystemError& error) {
+    const HANDLE handle = handle_of(handle_);
+    handle_ = kClosed;
+    if (CloseHandle(handle)) return true;
+    error = last_error();
+    return false;
+}
+
 std::optional<FileKind> File::kind(SystemError& error) const { return kind_of(handle_of(handle_), error); }
+
+bool File::is_named(const std::string& path) const {
+    FILE_ID_INFO ours{}, named{};
+    return identity(handle_of(handle_), ours) && identity(path, named) &&
+           same_identity(ours, named);
+}
 
 std::optional<std::size_t> File::read(char* buffer, std::size_t size, SystemError& error) {
     DWORD got = 0;
     if (ReadFile(handle_of(handle_), buffer, static_cast<DWORD>(size), &got, nullptr)) return got;
     const DWORD number = GetLastError();
     if (number == ERROR_BROKEN_PIPE || number == ERROR_HANDLE_EOF) return 0;
-    error = error_of(number);
+    error = describe_error(static_cast<int>(number));
     return std::nullopt;
 }
 
@@ -171,51 +216,27 @@ std::optional<FileKind> kind_at(const std::string& path) {
 
 bool same_file(const std::string& a, const std::string& b) {
     FILE_ID_INFO first{}, second{};
-    return identity(a, first) && identity(b, second) &&
-           first.VolumeSerialNumber == second.VolumeSerialNumber &&
-           std::memcmp(first.FileId.Identifier, second.FileId.Identifier,
-                       sizeof first.FileId.Identifier) == 0;
+    return identity(a, first) && identity(b, second) && same_identity(first, second);
 }
 
-// A console, that is: the NUL device is a character device too, but no terminal.
-bool is_terminal(int stream) {
-    DWORD mode = 0;
-    return GetConsoleMode(standard_handle(stream), &mode) != 0;
+bool remove_file(const std::string& path) { return DeleteFileW(wide(path).c_str()) != 0; }
+
+// GetTempPath's, without the separator it ends with.
+std::string temporary_folder() {
+    wchar_t folder[MAX_PATH + 1] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, folder);
+    std::string name = length > 0 && length <= MAX_PATH ? utf8(folder, length) : ".";
+    if (name.size() > 1 && (name.back() == '\\' || name.back() == '/')) name.pop_back();
+    return name;
 }
 
-bool write_all_to(int fd, std::string_view bytes, SystemError& error) {
-    const HANDLE handle = standard_handle(fd);
-    if (handle == INVALID_HANDLE_VALUE) {
-        error = error_of(ERROR_INVALID_HANDLE);
-        return false;
-    }
-    while (!bytes.empty()) {
-        DWORD wrote = 0;
-        if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) ||
-            wrote == 0) {
-            error = last_error();
-            return false;
-        }
-        bytes.remove_prefix(wrote);
-    }
-    return true;
+std::filesystem::path path_of(const std::string& name) {
+    return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
 
-void use_binary_streams() {
-    _setmode(_fileno(stdin), _O_BINARY);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
-}
-
-std::vector<std::string> program_arguments(int argc, char** argv) {
-    int count = 0;
-    wchar_t** wide_arguments = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (wide_arguments == nullptr) return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> arguments;
-    for (int i = 0; i < count; ++i)
-        arguments.push_back(utf8(wide_arguments[i], static_cast<int>(std::wcslen(wide_arguments[i]))));
-    LocalFree(wide_arguments);
-    return arguments;
+std::string name_of(const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
 }
 
 }  // namespace zolm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -25,8 +26,8 @@ constexpr std::string_view kCrashBytes = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(Output output) {
-    if (output == Output::Lines) lines_.emplace();
+TerminalBackend::TerminalBackend(Output output, PanelFinder find_panel) {
+    if (output == Output::Lines) lines_.emplace(std::move(find_panel));
     tty_ = tcgetattr(kIn, &saved_) == 0;
     // Only the terminal that shows the picture can be asked how to send its keys and
     // given a title; the line mode writes no escape byte at all.
@@ -113,11 +114,21 @@ std::optional<KeyEvent> TerminalBackend::take_key(const Screen& screen) {
     KeyEvent key;
     if (handle_signals(screen, key)) return key;
     present(screen);
+    end_if_output_lost();
     if (next_key(key)) return key;
     return std::nullopt;
 }
 
 void TerminalBackend::show(const Screen& screen) { present(screen); }
+
+// A screen nobody sees is no game: at its next wait for a key, a closed output (the
+// reader of a pipe gone) ends it as its signal would have, once the terminal is
+// restored; any other failure to write it with status 1.
+void TerminalBackend::end_if_output_lost() const {
+    if (output_error_ == 0) return;
+    if (output_error_ == EPIPE) throw ProgramEnd{128 + SIGPIPE, SIGPIPE};
+    throw ProgramEnd{1, 0};
+}
 
 void TerminalBackend::menu_shown(const MenuWait& wait) {
     if (lines_) lines_->menu_shown(wait);
@@ -254,11 +265,11 @@ void TerminalBackend::read_input() {
     input_.expire();
 }
 
-// One write per flush, finished however the kernel splits it; a terminal that
-// is gone takes nothing more.
+// One write per flush, finished however the kernel splits it; an output that has
+// failed once takes nothing more.
 void TerminalBackend::write_out(std::string_view bytes) {
     std::size_t done = 0;
-    while (output_open_ && done < bytes.size()) {
+    while (output_error_ == 0 && done < bytes.size()) {
         const ssize_t wrote = write(kOut, bytes.data() + done, bytes.size() - done);
         if (wrote > 0) {
             done += static_cast<std::size_t>(wrote);
@@ -266,7 +277,7 @@ void TerminalBackend::write_out(std::string_view bytes) {
             pollfd out{kOut, POLLOUT, 0};
             poll(&out, 1, -1);
         } else if (wrote == 0 || errno != EINTR) {
-            output_open_ = false;
+            output_error_ = wrote == 0 ? EIO : errno;
         }
     }
 }

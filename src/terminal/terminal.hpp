@@ -25,7 +25,8 @@ namespace zolm {
 class TerminalBackend : public InputBackend {
 public:
     enum class Output { Screen, Lines };
-    explicit TerminalBackend(Output output = Output::Screen);
+    // `find_panel`: where a screen shows its panel, which the line mode says apart.
+    explicit TerminalBackend(Output output = Output::Screen, PanelFinder find_panel = {});
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -36,6 +37,9 @@ public:
     // Only on a terminal that shows the picture; the terminal's own title is saved on
     // its title stack first, and given back on every way out and while suspended.
     void set_title(std::string_view title) override;
+
+    // The error of the write that failed (the game then ended), or 0.
+    int output_error() const { return output_error_; }
 
 private:
     std::optional<KeyEvent> take_key(const Screen& screen) override;
@@ -54,6 +58,7 @@ private:
     void leave_screen();
     void read_input();
     void write_out(std::string_view bytes);
+    void end_if_output_lost() const;
     void put_title();
     void give_title_back();
     void arm_crash();
@@ -70,7 +75,7 @@ private:
     std::string title_;           // ours, while there is one
     bool title_pushed_ = false;   // the terminal's own is on its stack
     bool input_open_ = true;
-    bool output_open_ = true;
+    int output_error_ = 0;  // of the write that failed: nothing more is written
     bool size_known_ = false;  // false after a resize: ask the terminal again
     bool too_small_ = false;
     bool notice_shown_ = false;

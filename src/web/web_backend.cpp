@@ -88,8 +88,7 @@ void WebBackend::tell_menu() { web_menu(menu_.c_str()); }
 // changed since the last.
 void WebBackend::tell_reading(const Screen& screen, bool last) {
     const MenuView* menu = waiting_menu_ ? &*waiting_menu_ : nullptr;
-    const Reading reading =
-        announcer_.reading(screen, menu, read_panel_ ? read_panel_(screen) : std::vector<std::string>{});
+    const Reading reading = announcer_.reading(screen, menu);
     const std::string text = lines_of(reading.announcement) + '\x1e' + lines_of(reading.screen) +
                              '\x1e' + lines_of(reading.panel) + '\x1e' + lines_of(reading.menu);
     web_reading(text.c_str(), last ? 1 : 0);

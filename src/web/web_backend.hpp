@@ -5,7 +5,6 @@
 // stack), so the page stays responsive while the game waits. The page's side of each
 // call is in web_glue.js.
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +19,11 @@ namespace zolm {
 
 // A page cannot suspend the game: Ctrl-Z is the key of its byte, as from a pipe.
 // At each wait for the player the page is also told what a screen reader says of the
-// screen (lines/reading.hpp), and what the status panel says (`read_panel`, from the
-// layer that draws it; none: the page is told there is none).
+// screen (lines/reading.hpp), its status panel said apart where `find_panel` (from the
+// layer that draws it) places one.
 class WebBackend : public InputBackend {
 public:
-    using PanelReader = std::function<std::vector<std::string>(const Screen&)>;
-    explicit WebBackend(PanelReader read_panel = {}) : read_panel_(std::move(read_panel)) {}
+    explicit WebBackend(PanelFinder find_panel = {}) : announcer_(std::move(find_panel)) {}
 
     void show(const Screen& screen) override;
     void discard_keys() override;
@@ -48,7 +46,6 @@ private:
     Screen shown_{};  // what the page's screen shows: blank in the default colour at first
     bool cursor_shown_ = false;
 
-    PanelReader read_panel_;
     Announcer announcer_;
     std::optional<MenuView> waiting_menu_;  // the same menu, for the reading
     bool told_ = false;             // this wait's reading has been told

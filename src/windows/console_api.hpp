@@ -68,8 +68,8 @@ public:
     virtual void set_output_code_page(unsigned code_page) = 0;
 
     virtual ConsoleView view() = 0;
-    // All of `bytes` to standard output, console or not; false once it is gone.
-    virtual bool write(std::string_view bytes) = 0;
+    // All of `bytes` to standard output, console or not: 0, or the system's error.
+    virtual int write(std::string_view bytes) = 0;
     // One row's cells from (x, y) on.
     virtual void write_cells(int x, int y, const std::vector<ConsoleCell>& cells) = 0;
     // Blanks in `attributes` over `columns` x `rows` cells from (x, y).

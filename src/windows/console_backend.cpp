@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace zolm {
@@ -16,7 +17,10 @@ constexpr std::string_view kAbruptBytes = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 
 }  // namespace
 
-ConsoleBackend::ConsoleBackend(ConsoleApi& api, Output output) : api_(api) { enter(output); }
+ConsoleBackend::ConsoleBackend(ConsoleApi& api, Output output, PanelFinder find_panel)
+    : api_(api) {
+    enter(output, std::move(find_panel));
+}
 
 ConsoleBackend::~ConsoleBackend() {
     leave_screen();
@@ -25,8 +29,8 @@ ConsoleBackend::~ConsoleBackend() {
 }
 
 // Everything is saved before anything is changed, and the way back is armed first.
-void ConsoleBackend::enter(Output output) {
-    if (output == Output::Lines) lines_.emplace();
+void ConsoleBackend::enter(Output output, PanelFinder find_panel) {
+    if (output == Output::Lines) lines_.emplace(std::move(find_panel));
     saved_.input = api_.input_mode();
     saved_.output = api_.output_mode();
     saved_.input_code_page = api_.input_code_page();
@@ -82,12 +86,19 @@ void ConsoleBackend::set_title(std::string_view title) {
 std::optional<KeyEvent> ConsoleBackend::take_key(const Screen& screen) {
     if (api_.take_interrupt()) return KeyEvent::interrupt();
     present(screen);
+    end_if_output_lost();
     KeyEvent key;
     if (next_key(key)) return key;
     return std::nullopt;
 }
 
 void ConsoleBackend::show(const Screen& screen) { present(screen); }
+
+// A screen nobody sees is no game: with no signal to end it on Windows, a pipe whose
+// reader has gone ends it with status 1, as any other output that fails.
+void ConsoleBackend::end_if_output_lost() const {
+    if (output_error_ != 0) throw ProgramEnd{1, 0};
+}
 
 void ConsoleBackend::menu_shown(const MenuWait& wait) {
     if (lines_) lines_->menu_shown(wait);
@@ -253,9 +264,9 @@ void ConsoleBackend::read_input() {
     }
 }
 
-// An output that is gone takes nothing more.
+// An output that has failed once takes nothing more.
 void ConsoleBackend::write_out(std::string_view bytes) {
-    if (output_open_ && !bytes.empty()) output_open_ = api_.write(bytes);
+    if (output_error_ == 0 && !bytes.empty()) output_error_ = api_.write(bytes);
 }
 
 }  // namespace zolm

@@ -4,7 +4,8 @@
 // console reads them, and otherwise written into the console's own cells, only the
 // changed ones. The console's modes and code pages are saved first and given back on
 // every way out: the end, Ctrl-C, and (through ConsoleApi::on_abrupt_end) the window
-// closed or a crash. Output that is no console gets the renderer's bytes unchanged.
+// closed or a crash. Output that is no console gets the renderer's bytes unchanged;
+// output that cannot be written ends the game at its next wait for a key.
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -37,7 +38,8 @@ public:
     // How the picture reaches the console: escape sequences, or its cells.
     enum class Drawing { Bytes, Cells };
 
-    ConsoleBackend(ConsoleApi& api, Output output);
+    // `find_panel`: where a screen shows its panel, which the line mode says apart.
+    ConsoleBackend(ConsoleApi& api, Output output, PanelFinder find_panel = {});
     ~ConsoleBackend() override;
     ConsoleBackend(const ConsoleBackend&) = delete;
     ConsoleBackend& operator=(const ConsoleBackend&) = delete;
@@ -49,6 +51,8 @@ public:
     void set_title(std::string_view title) override;
 
     Drawing drawing() const { return cells_drawn_ ? Drawing::Cells : Drawing::Bytes; }
+    // The system's error of the write that failed (the game then ended), or 0.
+    int output_error() const { return output_error_; }
 
 private:
     std::optional<KeyEvent> take_key(const Screen& screen) override;
@@ -59,7 +63,7 @@ private:
     // While the window is too small it is measured again this often.
     static constexpr int kMeasureMs = 200;
 
-    void enter(Output output);
+    void enter(Output output, PanelFinder find_panel);
     bool take_escape_sequences();
     void give_back(bool abrupt);
     bool next_key(KeyEvent& key);
@@ -71,6 +75,7 @@ private:
     void leave_screen();
     void read_input();
     void write_out(std::string_view bytes);
+    void end_if_output_lost() const;
 
     ConsoleApi& api_;
     ConsoleModes saved_;
@@ -91,7 +96,7 @@ private:
     bool notice_shown_ = false;
     bool drawn_ = false;
     bool input_open_ = true;
-    bool output_open_ = true;
+    int output_error_ = 0;  // of the write that failed: nothing more is written
     std::optional<std::string> saved_title_;
 };
 

@@ -113,15 +113,15 @@ ConsoleView Win32Console::view() {
             info.wAttributes};
 }
 
-bool Win32Console::write(std::string_view bytes) {
+int Win32Console::write(std::string_view bytes) {
     while (!bytes.empty()) {
         DWORD wrote = 0;
-        if (!WriteFile(handle(out_), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) ||
-            wrote == 0)
-            return false;
+        if (!WriteFile(handle(out_), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr))
+            return static_cast<int>(GetLastError());
+        if (wrote == 0) return ERROR_WRITE_FAULT;
         bytes.remove_prefix(wrote);
     }
-    return true;
+    return 0;
 }
 
 void Win32Console::write_cells(int x, int y, const std::vector<ConsoleCell>& cells) {

@@ -3,6 +3,7 @@
 // Windows side of ConsoleApi. What ends the program without unwinding (the window
 // closed, a crash) is heard here too, and runs the backend's way back first.
 #include <memory>
+#include <utility>
 
 #include "windows/console_api.hpp"
 #include "windows/console_backend.hpp"
@@ -26,7 +27,7 @@ public:
     void set_output_code_page(unsigned code_page) override;
 
     ConsoleView view() override;
-    bool write(std::string_view bytes) override;
+    int write(std::string_view bytes) override;
     void write_cells(int x, int y, const std::vector<ConsoleCell>& cells) override;
     void clear(int x, int y, int columns, int rows, std::uint16_t attributes) override;
     void set_cursor(int x, int y) override;
@@ -59,7 +60,8 @@ struct RealConsole {
 // The console backend on the real console, as main() puts it under the game.
 class WindowsConsole : private detail::RealConsole, public ConsoleBackend {
 public:
-    explicit WindowsConsole(Output output) : ConsoleBackend(console, output) {}
+    explicit WindowsConsole(Output output, PanelFinder find_panel = {})
+        : ConsoleBackend(console, output, std::move(find_panel)) {}
 };
 
 }  // namespace zolm

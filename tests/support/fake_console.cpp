@@ -123,12 +123,13 @@ ConsoleView FakeConsole::view() {
 }
 
 // Without escape sequences read, bytes are characters at the cursor; CR and LF move it.
-bool FakeConsole::write(std::string_view bytes) {
+int FakeConsole::write(std::string_view bytes) {
+    if (write_error != 0) return write_error;
     written_ += bytes;
-    if (!options_.output_console) return true;
+    if (!options_.output_console) return 0;
     if (reads_escapes()) {
         terminal_.feed(bytes);
-        return true;
+        return 0;
     }
     for (char ch : bytes) {
         if (ch == '\r') {
@@ -145,7 +146,7 @@ bool FakeConsole::write(std::string_view bytes) {
             }
         }
     }
-    return true;
+    return 0;
 }
 
 void FakeConsole::write_cells(int x, int y, const std::vector<ConsoleCell>& cells) {

@@ -75,6 +75,7 @@ public:
     unsigned in_code_page = kCodePage, out_code_page = kCodePage;
     std::string console_title = "Command Prompt";
     std::function<void()> armed;  // what on_abrupt_end was given
+    int write_error = 0;  // once set, every write fails with it (a pipe's reader gone)
 
     std::optional<std::uint32_t> input_mode() override { return in_mode; }
     std::optional<std::uint32_t> output_mode() override { return out_mode; }
@@ -85,7 +86,7 @@ public:
     void set_input_code_page(unsigned code_page) override { in_code_page = code_page; }
     void set_output_code_page(unsigned code_page) override { out_code_page = code_page; }
     ConsoleView view() override;
-    bool write(std::string_view bytes) override;
+    int write(std::string_view bytes) override;
     void write_cells(int x, int y, const std::vector<ConsoleCell>& cells) override;
     void clear(int x, int y, int columns, int rows, std::uint16_t attributes) override;
     void set_cursor(int x, int y) override;

@@ -1,9 +1,9 @@
 // The screen-reader mode. Each reference game played in it key by key: after each key
 // the live region says, once, what changed on the screen since the last wait, worked
-// out here from the transcript (the rows that changed, top to bottom, blank ones left
-// out; the marked entry, "Internet, 2 of 4", when only the marker moved; the figures
-// alone when only figures changed); the reading keys say the whole screen, the status
-// panel and the menu, and the record holds none of them. The switch comes first in the
+// out here from the transcript (the lines that changed, blank ones left out: the menus'
+// and messages' top to bottom, then the status panel's, each whole; the marked entry,
+// "Internet, 2 of 4", when only the marker moved); the reading keys say the whole
+// screen, the status panel and the menu, and the record holds none of them. The switch comes first in the
 // tab order and is remembered; off, nothing is said and the keys are the game's.
 // axe-core finds nothing with the mode on or off.
 //   node tests/web/reader.test.mjs [SITE_DIR]
@@ -65,22 +65,32 @@ async function press(page, letter) {
 
 const entrySaid = (menu) => `${menu.entries[menu.marked - 1]}, ${menu.marked} of ${menu.entries.length}`;
 
-// The words of `now` (runs of non-blanks) that hold or touch a cell that changed, and
-// whether every changed cell is in or beside one of them.
-function changedWords(before, now) {
-  const changed = [...now].map((ch, i) => ch !== before[i]);
-  const covered = changed.map(() => false);
-  const words = [];
-  for (const match of now.matchAll(/\S+/g)) {
-    const from = Math.max(match.index - 1, 0);
-    const to = Math.min(match.index + match[0].length + 1, now.length);
-    if (changed.slice(from, to).some(Boolean)) {
-      words.push(match[0]);
-      covered.fill(true, from, to);
-    }
-  }
-  return { words, covered: changed.every((c, i) => !c || covered[i]) };
+// The rows of `now` beside which the status panel stands: when its first line is on row
+// 1 at column 45, each row whose text from column 45 begins as a line of the panel (or
+// of the counts under it) does, with a blank before it.
+const PANEL_LINE = /^(Fan loyalty: |\d+ hours \d+ minutes left|Current (game rating|ZOLM version|date): |Bugs: REL:|\d+\\\d+ (found|false)\.|\d+ (minor|major|global) (RFE's|bugs) are known\.)/;
+function panelRows(now) {
+  if (!now[0].slice(44).startsWith('Fan loyalty: ')) return now.map(() => false);
+  return now.map((row) => row[43] === ' ' && PANEL_LINE.test(row.slice(44)));
 }
+
+// The lines that changed from `before` to `now`, without their blanks around them: the
+// menus' and messages' first, top to bottom (beside the panel, a row's part left of
+// it), then the panel's; blank ones left out.
+function changedLines(before, now) {
+  const beside = panelRows(now);
+  const lines = [];
+  const panel = [];
+  now.forEach((row, y) => {
+    const edge = beside[y] ? 44 : 80;
+    const left = row.slice(0, edge);
+    if (left !== before[y].slice(0, edge) && left.trim()) lines.push(left.trim());
+    if (beside[y] && row.slice(44) !== before[y].slice(44)) panel.push(row.slice(44).trim());
+  });
+  return [...lines, ...panel];
+}
+
+const BLANK = Array(25).fill(' '.repeat(80));
 
 // The announcement after a key, from the screen before it to the screen now (rows of
 // text) and the menu waiting now (null: none).
@@ -92,25 +102,19 @@ function expectedAnnouncement(before, now, menu) {
   const markerOnly = menu && changed.every((row) => menu.rows.includes(row + 1) &&
     [...now[row]].every((ch, i) => ch === before[row][i] || i === menu.markerColumn - 1));
   if (markerOnly && marked.length) return marked;
-  const figuresOnly = changed.every((row) => {
-    const { words, covered } = changedWords(before[row], now[row]);
-    return covered && words.every((word) => /[0-9]/.test(word));
-  });
-  const said = changed.filter((row) => now[row].trim() !== '')
-    .map((row) => (figuresOnly ? changedWords(before[row], now[row]).words.join(' ') : now[row].trim()));
+  const said = changedLines(before, now);
   return said.length ? said : marked;
 }
 
 function expectedScreen(now, menu) {
-  const said = now.map((row) => row.trim()).filter((row) => row !== '');
+  const said = changedLines(BLANK, now);
   return menu && menu.marked >= 1 ? [...said, entrySaid(menu)] : said;
 }
 
-// The status panel by its lines' own words, wherever a line stands at column 45.
-const PANEL_LINE = /^(Fan loyalty: |\d+ hours \d+ minutes left|Current (game rating|ZOLM version|date): |Bugs: REL:|\d+\\\d+ (found|false)\.|\d+ (minor|major|global) (RFE's|bugs) are known\.)/;
 function expectedPanel(now) {
-  if (!now[0].slice(44).startsWith('Fan loyalty: ')) return ['No status panel on this screen.'];
-  return now.filter((row) => row[43] === ' ' && PANEL_LINE.test(row.slice(44))).map((row) => row.slice(44).trimEnd());
+  const beside = panelRows(now);
+  const lines = now.filter((_, y) => beside[y]).map((row) => row.slice(44).trim());
+  return lines.length ? lines : ['No status panel on this screen.'];
 }
 
 function expectedMenu(menu) {
@@ -139,7 +143,7 @@ for (const name of TRANSCRIPTS) {
     assert.equal(menus.length, t.waits.length, 'a menu (or none) for each wait');
     const page = await listeningPage();
     await openGame(page, session.url(transcriptParams(t)));
-    let before = Array(25).fill(' '.repeat(80));
+    let before = BLANK;
     const check = async (expected, now, menu, where) => {
       const said = await heard(page);
       assert.deepEqual(said, expected.length ? [expected] : [], `${where}: the announcement`);

@@ -195,8 +195,9 @@ int main() {
     // wait goes through (the rest of a key's bytes), nothing at keys typed ahead, whose
     // changes the next reading says; the last screen once the game is over.
     install_reader();
-    WebBackend reading_page([](const Screen& shown) {
-        return std::vector<std::string>{shown.at(45, 1).ch == 'F' ? "Fan loyalty: 25.00" : ""};
+    WebBackend reading_page([](const Screen& shown) -> std::optional<PanelPlace> {
+        if (shown.at(45, 1).ch != 'F') return std::nullopt;
+        return PanelPlace{45, 1, 5};
     });
     Screen menu_screen;
     const Menu menu{.marker_column = 1, .text_column = 3, .top_row = 5, .step = 2,
@@ -212,9 +213,9 @@ int main() {
     type_later(0, "\x1b");
     type_later(10, "[B");
     check(is_extended(reading_page.wait_key(menu_screen), 80), "(Down, in two parts)");
-    check(heard() == "Fan loyalty: 25.00 | > Program | Internet / Fan loyalty: 25.00 / "
+    check(heard() == "> Program | Internet | Fan loyalty: 25.00 / Fan loyalty: 25.00 / "
                      "Program, marked | Internet\n",
-          "the first wait: the screen, once, though the key came in two parts");
+          "the first wait: the screen, once, though the key came in two parts; the panel last");
 
     menu_screen.at(1, 5).ch = ' ';
     menu_screen.at(1, 7).ch = '>';

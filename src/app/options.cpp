@@ -1,0 +1,141 @@
+#include "app/options.hpp"
+
+#include <cstdint>
+#include <optional>
+
+#include "app/shown_text.hpp"
+
+namespace zolm {
+
+namespace {
+
+using Action = CommandLine::Action;
+
+std::optional<std::uint64_t> parse_seed(std::string_view text) {
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(ch - '0');
+        if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    return value;
+}
+
+std::string take_seed(CommandLine& command, std::string_view value) {
+    command.seed = parse_seed(value);
+    if (command.seed) return "";
+    return "'" + shown_name(value) +
+           "' is not a seed (a whole number from 0 to 18446744073709551615)";
+}
+
+std::string take_daily(CommandLine& command, std::string_view) {
+    command.daily = true;
+    return "";
+}
+
+std::string take_record(CommandLine& command, std::string_view file) {
+    command.record_path = std::string(file);
+    return "";
+}
+
+std::string take_replay(CommandLine& command, std::string_view file) {
+    command.replay_path = std::string(file);
+    return "";
+}
+
+std::string take_watch(CommandLine& command, std::string_view file) {
+    command.watch_path = std::string(file);
+    return "";
+}
+
+std::string take_history(CommandLine& command, std::string_view file) {
+    command.history_path = std::string(file);
+    command.action = Action::History;
+    return "";
+}
+
+std::string take_csv(CommandLine& command, std::string_view) {
+    command.history_format = HistoryFormat::Csv;
+    return "";
+}
+
+std::string take_lines(CommandLine& command, std::string_view) {
+    command.lines = true;
+    return "";
+}
+
+std::string take_help(CommandLine& command, std::string_view) {
+    command.action = Action::Help;
+    return "";
+}
+
+std::string take_version(CommandLine& command, std::string_view) {
+    command.action = Action::Version;
+    return "";
+}
+
+using Value = OptionValue;
+using Role = OptionRole;
+
+constexpr Option kOptions[] = {
+    {"--seed", Value::Number, Role::PicksGame, "",
+     "play the game of seed N (0 to 18446744073709551615); the\n"
+     "same seed and the same keys play the same game",
+     take_seed},
+    {"--daily", Value::None, Role::PicksGame, "",
+     "play the game of the day: the seed YYYYMMDD of today's date\n"
+     "in UTC (20261219 on 19 December 2026), the same for everyone",
+     take_daily},
+    {"--record", Value::File, Role::NeedsPlay, "",
+     "write the seed and every key typed to FILE as the game goes", take_record},
+    {"--replay", Value::File, Role::PicksGame, "",
+     "play the game recorded in FILE again at once, screen for\n"
+     "screen, then go on from the keyboard",
+     take_replay},
+    {"--watch", Value::File, Role::PicksGame, "",
+     "show the game recorded in FILE at 4 keys a second, then go\n"
+     "on from the keyboard; the keys typed meanwhile control it:\n"
+     "  space        pause and resume\n"
+     "  + -          faster and slower (x0.5 to x16)\n"
+     "  Left Right   one key back and on\n"
+     "  [ ]          to the morning before and the next\n"
+     "  Enter        to the end of the record\n"
+     "  p            play on from here with the keyboard\n"
+     "The terminal's title says where the watching is.",
+     take_watch},
+    {"--history", Value::File, Role::TellsGame, "",
+     "print the figures of each morning of the game in FILE: the\n"
+     "date, time, rating, fan loyalty, version, the reports known\n"
+     "and the bugs found, and the uploads of the day",
+     take_history},
+    {"--csv", Value::None, Role::Setting, "--history", "with --history, print them as CSV",
+     take_csv},
+    {"--lines", Value::None, Role::Setting, "",
+     "the line mode, for a screen reader or a braille display:\n"
+     "after each key the lines of the screen that changed, as\n"
+     "plain lines (no colour, no cursor moves), the status\n"
+     "panel's after the rest, then the entry under a menu's\n"
+     "marker as \"> Entry\" and an empty line; Ctrl+L says the\n"
+     "whole screen again",
+     take_lines},
+    {"--help", Value::None, Role::Setting, "", "display this help and exit", take_help},
+    {"--version", Value::None, Role::Setting, "", "output version information and exit",
+     take_version},
+};
+
+}  // namespace
+
+std::span<const Option> options() { return kOptions; }
+
+std::string_view value_name(OptionValue value) {
+    switch (value) {
+        case OptionValue::Number: return "N";
+        case OptionValue::File: return "FILE";
+        case OptionValue::None: break;
+    }
+    return "";
+}
+
+}  // namespace zolm
