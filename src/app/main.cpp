@@ -13,9 +13,11 @@
 #ifdef _WIN32
 #include "windows/win32_console.hpp"
 using PlatformBackend = zolm::WindowsConsole;
+constexpr zolm::Edition kEdition = zolm::Edition::Windows;
 #else
 #include "terminal/terminal.hpp"
 using PlatformBackend = zolm::TerminalBackend;
+constexpr zolm::Edition kEdition = zolm::Edition::Terminal;
 #endif
 
 namespace {
@@ -33,7 +35,7 @@ std::optional<int> answer_without_game(const zolm::CommandLine& command) {
     using zolm::kStandardOutput;
     switch (command.action) {
         case CommandLine::Action::Help:
-            return zolm::print_text(kStandardOutput, zolm::help_text(), std::cerr);
+            return zolm::print_text(kStandardOutput, zolm::help_text(kEdition), std::cerr);
         case CommandLine::Action::Version:
             return zolm::print_text(kStandardOutput, zolm::version_text(), std::cerr);
         case CommandLine::Action::UsageError:

@@ -3,7 +3,7 @@
 # sources: each reference game with its keys piped in writes the same bytes, ends with
 # the same status and records the same record; each edition replays the other's
 # records, and their --history agrees; the line mode; the "debug" file's errors, the
-# record files refused, and the help. WINEPREFIX names the prefix (made by make_prefix.sh).
+# record files refused, and the help (its keys the console's). WINEPREFIX names the prefix (made by make_prefix.sh).
 #
 #   tests/windows/check_wine.sh ZOLM_EXE LINUX_ZOLM DATA_DIR
 set -uo pipefail
@@ -140,13 +140,19 @@ check "--record into a folder" 64 "$(cat windows/refuse/status)"
 grep -q "it is a directory, and a record is a regular file" windows/refuse/err ||
     fail "--record into a folder: $(cat windows/refuse/err)"
 
-# The help and the version, byte for byte; output that cannot be written is an error.
+# The help and the version, byte for byte but for the help's line of the keys that end
+# the game; output that cannot be written is an error.
 for option in --help --version; do
     in_both "option$option" keys ""
     run linux "option$option" "$option"
     run windows "option$option" "$option"
-    alike "option$option"
 done
+alike option--version
+for file in err status; do same "--help: $file" "linux/option--help/$file" "windows/option--help/$file"; done
+sed 's/^Ctrl-C ends at once; Ctrl-Z suspends\.$/Ctrl-C or Ctrl+Break ends at once; Ctrl-Z is a key like any other./' \
+    linux/option--help/out >windows-help.txt
+grep -q 'Ctrl+Break' windows-help.txt || fail "--help: the Linux build's help has no line of keys to swap"
+same "--help: the Windows console's keys" windows-help.txt windows/option--help/out
 wine "$exe" --help >/dev/full 2>full.err
 check "--help to a full disk" 1 "$?"
 [[ $(cat full.err) == "zolm: write error: "?* ]] || fail "--help to a full disk: $(cat full.err)"
