@@ -3,13 +3,15 @@
 # sources: each reference game with its keys piped in writes the same bytes, ends with
 # the same status and records the same record; each edition replays the other's
 # records, and their --history agrees; the line mode; the "debug" file's errors, the
-# record files refused, and the help (its keys the console's). WINEPREFIX names the prefix (made by make_prefix.sh).
+# record files refused, standard streams missing or closed, an output whose reader goes,
+# and the help. WINEPREFIX names the prefix (made by make_prefix.sh).
 #
-#   tests/windows/check_wine.sh ZOLM_EXE LINUX_ZOLM DATA_DIR
+#   tests/windows/check_wine.sh ZOLM_EXE LINUX_ZOLM DATA_DIR NO_HANDLE_EXE
 set -uo pipefail
 
 exe=$(realpath "$1")
 data=$(realpath "$3")
+no_handle=$(realpath "$4")
 if [[ ! -x $2 ]]; then
     echo "SKIP: no Linux build to compare with at $2 (cmake --preset default && cmake --build build)"
     exit 77
@@ -22,7 +24,7 @@ export WINEDEBUG=-all
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 check() { [[ $2 == "$3" ]] || fail "$1: expected '$2', got '$3'"; }
-same() { cmp -s "$2" "$3" || fail "$1: $2 and $3 differ ($(cmp "$2" "$3" 2>&1))"; }
+same() { cmp -s "$2" "$3" || fail "$1: $2 and $3 differ ($(cmp "$2" "$3" 2>&1)); $3 begins: $(head -c 200 "$3" | cat -v)"; }
 
 # run EDITION NAME ARGS...: in the folder EDITION/NAME, keys from "keys" there (if any);
 # out, err and status beside them.
@@ -140,6 +142,59 @@ check "--record into a folder" 64 "$(cat windows/refuse/status)"
 grep -q "it is a directory, and a record is a regular file" windows/refuse/err ||
     fail "--record into a folder: $(cat windows/refuse/err)"
 
+# Only a record is written over: not the "debug" file.
+run windows refuse --seed 7 --record debug
+check "--record debug" "64 zolm: cannot write record file 'debug': it is not a zolm record \
+(its first line is \"0\"), and only a record is written over; name another file" \
+    "$(cat windows/refuse/status) $(cat windows/refuse/err)"
+check "--record debug leaves it" 0 "$(cat windows/refuse/debug)"
+
+# A standard handle missing, as a service may start the game: a game plays without it,
+# screens or messages going nowhere, and the record holds its lines only; without input
+# the keys end at once, as on Linux.
+in_both quit keys "gxwyxx"
+in_both quit debug "0"
+run linux quit --seed 7 --record game.rec
+for missing in in out err; do
+    mkdir -p "windows/no-$missing"
+    cp windows/quit/keys windows/quit/debug "windows/no-$missing/"
+    (cd "windows/no-$missing" &&
+        wine "$no_handle" "$missing" "$exe" --seed 7 --record game.rec <keys >out 2>err
+        echo $? >status)
+done
+for missing in out err; do
+    check "no standard $missing: status" 0 "$(cat "windows/no-$missing/status")"
+    same "no standard $missing: the record" linux/quit/game.rec "windows/no-$missing/game.rec"
+done
+check "no standard input" "255 $(head -3 linux/quit/game.rec)" \
+    "$(cat windows/no-in/status) $(cat windows/no-in/game.rec)"
+check "no standard output: nothing said" "" "$(cat windows/no-out/err)"
+
+# A standard output that cannot be written (wine's for one the caller closed) ends the
+# game at its first wait, saying why, the record kept.
+(cd windows/quit && wine "$exe" --seed 7 --record closed.rec <keys >&- 2>closed.err
+    echo $? >closed.status)
+check "closed output: status" 1 "$(cat windows/quit/closed.status)"
+[[ $(cat windows/quit/closed.err) == "zolm: cannot write the screen: "?* ]] ||
+    fail "closed output: $(cat windows/quit/closed.err)"
+check "closed output: the record" "$(head -3 linux/quit/game.rec)" "$(cat windows/quit/closed.rec)"
+
+# Screens into a pipe whose reader goes: the game ends at its next wait for a key with
+# status 1 and nothing said (no signal on Windows), the keys so far in the record. The
+# keys come from a FIFO held open, so that the game waits.
+mkdir -p windows/pipe && printf 0 >windows/pipe/debug && mkfifo windows/pipe/keys
+sleep 120 >windows/pipe/keys &
+holder=$!
+( (cd windows/pipe && wine "$exe" --seed 3 --record game.rec <keys 2>err; echo $? >status) |
+    (head -c 10 >/dev/null; echo gone >windows/pipe/gone) ) &
+for _ in $(seq 600); do [[ -e windows/pipe/gone ]] && break; sleep 0.1; done
+printf cx >windows/pipe/keys
+for _ in $(seq 600); do [[ -s windows/pipe/status ]] && break; sleep 0.1; done
+kill "$holder" 2>/dev/null
+check "a pipe whose reader went" "1 " "$(cat windows/pipe/status) $(cat windows/pipe/err)"
+check "a pipe whose reader went: the record" "zolm-record 1 seed 3 debug 0 key 99" \
+    "$(tr '\n' ' ' <windows/pipe/game.rec | sed 's/ $//')"
+
 # The help and the version, byte for byte but for the help's line of the keys that end
 # the game; output that cannot be written is an error.
 for option in --help --version; do
@@ -156,6 +211,9 @@ same "--help: the Windows console's keys" windows-help.txt windows/option--help/
 wine "$exe" --help >/dev/full 2>full.err
 check "--help to a full disk" 1 "$?"
 [[ $(cat full.err) == "zolm: write error: "?* ]] || fail "--help to a full disk: $(cat full.err)"
+wine "$exe" --help >&- 2>closed.err
+check "--help to a closed output" 1 "$?"
+[[ $(cat closed.err) == "zolm: write error: "?* ]] || fail "--help to a closed output: $(cat closed.err)"
 
 if [[ $failures -gt 0 ]]; then
     echo "$failures check(s) failed"

@@ -1,5 +1,6 @@
 // The console backend on a console double: the modes and code pages it sets and gives
-// back on every way out, escape sequences or cells, the window's size, pipes and files.
+// back on every way out, escape sequences or cells, the window's size, pipes and files,
+// an output that fails.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -171,6 +172,47 @@ TEST(ConsoleBackend, OutputToAFileIsTheRenderersBytes) {
     const std::string drawn = renderer.flush(screen);
     EXPECT_EQ(console.written(), drawn + renderer.leave());
     EXPECT_FALSE(console.out_mode);
+}
+
+// Screens that cannot be written (a pipe whose reader has gone) end the game at its
+// next wait for a key, with status 1, the key typed ahead not taken, and nothing more is
+// written; the console is given back all the same.
+TEST(ConsoleBackend, OutputThatFailsEndsTheGameAtItsNextWait) {
+    constexpr int kPipeBeingClosed = 232;
+    struct Case {
+        const char* name;
+        FakeConsoleOptions options;
+        ConsoleBackend::Output output;
+    };
+    const Case cases[] = {
+        {"escape sequences", {}, ConsoleBackend::Output::Screen},
+        {"a pipe", {.output_console = false}, ConsoleBackend::Output::Screen},
+        {"lines", {}, ConsoleBackend::Output::Lines},
+    };
+    for (const Case& c : cases) {
+        FakeConsole console(c.options);
+        console.type(KeyEvent::key('x'));
+        console.type(KeyEvent::key('w'));
+        {
+            ConsoleBackend backend(console, c.output);
+            EXPECT_TRUE(backend.wait_key(with_text(1, 1, "menu")).is_key('x')) << c.name;
+            const std::string written = console.written();
+            console.write_error = kPipeBeingClosed;
+            try {
+                backend.wait_key(with_text(1, 2, "next"));
+                ADD_FAILURE() << c.name << ": the game went on";
+            } catch (const ProgramEnd& end) {
+                EXPECT_EQ(end.status, 1) << c.name;
+                EXPECT_EQ(end.signal, 0) << c.name;
+            }
+            EXPECT_EQ(backend.output_error(), kPipeBeingClosed) << c.name;
+            console.write_error = 0;
+            backend.show(with_text(1, 3, "after"));
+            EXPECT_EQ(console.written(), written) << c.name << ": written after the failure";
+        }
+        EXPECT_EQ(console.in_mode, FakeConsole::kInputMode) << c.name;
+        EXPECT_EQ(console.in_code_page, FakeConsole::kCodePage) << c.name;
+    }
 }
 
 TEST(ConsoleBackend, TheTimedWaitWaitsOnTheConsoleForAsLongAsAsked) {

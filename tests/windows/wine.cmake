@@ -35,8 +35,14 @@ add_test(NAME windows.zip COMMAND sh -c
    cmp zolm.exe \"$2\"; grep -q 'Ctrl-Z is a key like any other' README.txt; echo 'the zip holds what it says'"
   sh ${PROJECT_BINARY_DIR}/${zip_name} $<TARGET_FILE:zolm>)
 
+# Starts a program with a standard handle missing, as a service may start it.
+add_executable(zolm_no_handle ${here}/no_handle.cpp)
+target_link_libraries(zolm_no_handle PRIVATE zolm_options)
+target_compile_options(zolm_no_handle PRIVATE -municode)
+target_link_options(zolm_no_handle PRIVATE -municode -static -s)
+
 add_test(NAME windows.cli COMMAND bash ${here}/check_wine.sh $<TARGET_FILE:zolm>
-  ${ZOLM_LINUX_BUILD}/zolm ${PROJECT_SOURCE_DIR}/tests/data)
+  ${ZOLM_LINUX_BUILD}/zolm ${PROJECT_SOURCE_DIR}/tests/data $<TARGET_FILE:zolm_no_handle>)
 add_test(NAME windows.console COMMAND sh -c
   "[ -x \"$1\" ] || { echo \"SKIP: no $1 (the default preset builds it)\"; exit 77; }; exec \"$1\""
   sh ${ZOLM_LINUX_BUILD}/tests/zolm_wine_console_tests)
