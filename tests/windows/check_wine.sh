@@ -2,8 +2,8 @@
 # The Windows edition under wine, from the outside, against the Linux build of the same
 # sources: each reference game with its keys piped in writes the same bytes, ends with
 # the same status and records the same record; each edition replays the other's
-# records, and their --history agrees; the line mode; the "debug" file's errors, the
-# record files refused, standard streams missing or closed, an output whose reader goes,
+# records, and their --history agrees; their links are the same and read back; the line
+# mode; the "debug" file's errors, the record files refused, standard streams missing or closed, an output whose reader goes,
 # and the help. WINEPREFIX names the prefix (made by make_prefix.sh).
 #
 #   tests/windows/check_wine.sh ZOLM_EXE LINUX_ZOLM DATA_DIR NO_HANDLE_EXE
@@ -88,6 +88,18 @@ for transcript in "$data"/*.txt; do
         run windows "$game-$format" "${options[@]}"
         alike "$game-$format"
     done
+
+    # Links: the same characters from both editions, and a link read as its file is.
+    in_both "$game-link" keys ""
+    for edition in linux windows; do cp "$edition/$game/game.rec" "$edition/$game-link/"; done
+    run linux "$game-link" --link game.rec
+    run windows "$game-link" --link game.rec
+    alike "$game-link"
+    link=$(cat "linux/$game-link/out")
+    [[ $link == '#g='* ]] || fail "$game: no link from --link: '$link'"
+    in_both "$game-linked" keys ""
+    run windows "$game-linked" --history "$link"
+    same "$game: --history of the link" "linux/$game-table/out" "windows/$game-linked/out"
 done
 
 # The line mode's lines, as they go to a file.
