@@ -103,25 +103,32 @@ test('a lone Esc is a key once its wait is over; Ctrl-Z is a key; Ctrl-C ends; N
   await page.close();
 });
 
-test('the address: good and bad parameters', async () => {
+test('the address: good and bad parameters, told in the address\'s terms; what the page does not know left out', async () => {
+  const KNOWS = ' The page knows \\?seed=N, \\?daily and \\?debug=0 or \\?debug=1\\.$';
   const cases = [
-    // [query, status (null: a game waits), the line under the screen]
-    ['?seed=abc', 64, /^zolm: 'abc' is not a seed \(a whole number from 0 to 18446744073709551615\)$/],
-    ['?seed=', 64, /is not a seed/],
-    ['?seed=18446744073709551616', 64, /is not a seed/],
-    ['?seed=1&seed=2', 64, /^Parameter 'seed' is given more than once/],
-    ['?colour=green', 64, /^Unknown parameter 'colour': the page knows only \?seed=N, \?daily and \?debug=0 or \?debug=1\.$/],
+    // [query, status (null: a game waits), the line under the screen, the address then]
+    ['?seed=abc', 64, new RegExp(`^The address's seed 'abc' is not a whole number from 0 to 18446744073709551615: use \\?seed=N, or leave it out for a new game\\.${KNOWS}`)],
+    ['?seed=', 64, /seed '' is not a whole number/],
+    ['?seed=18446744073709551616', 64, /is not a whole number/],
+    ['?seed=1&seed=2', 64, new RegExp(`^The address gives \\?seed more than once\\.${KNOWS}`)],
+    ['?seed=7&daily', 64, /^The address asks for \?seed= and \?daily together/],
     ['?debug=abc', 106, /^Runtime error 106 at \d{4}:\d{4}\.\nThe address's debug value 'abc' is not a number: use \?debug=0 \(the hidden counts off\) or \?debug=1 \(on\), or leave it out\.$/],
-    ['?seed=5', null, /^$/],
+    ['?seed=5', null, /^$/, '?seed=5'],
+    ['?seed=5&fbclid=IwAR0&utm_source=chat', null, /^$/, '?seed=5'],
+    ['?colour=green&debug=1', null, /^$/, /^\?seed=\d+&debug=1$/],
     ['?debug=', null, /^$/],   // as an empty "debug" file: the game starts
     ['', null, /^$/],
   ];
   const page = await newPage(session);
-  for (const [query, status, message] of cases) {
+  for (const [query, status, message, address] of cases) {
     await openGame(page, session.base + query);
     assert.equal(await page.evaluate(() => zolm.status), status, query);
     assert.equal(await page.evaluate(() => zolm.state), status === null ? 'playing' : 'failed', query);
     assert.match(await page.evaluate(() => zolm.message), message, query);
+    assert.doesNotMatch(await page.evaluate(() => zolm.message), /--|zolm:/, `${query}: no option of the terminal's`);
+    const search = await page.evaluate(() => location.search);
+    if (typeof address === 'string') assert.equal(search, address, query);
+    else if (address) assert.match(search, address, query);
     if (status === null) {
       assert.equal(await page.evaluate(() => zolm.waiting), true, query);
     } else {
