@@ -210,9 +210,11 @@ export function attachWatching(side) {
       const story = await openStory(encoder.encode(game.record()), 'the game', () => {});
       if (story.error || page.game !== game || page.name !== 'ended') return;
       game.story = story;
-      chart.show(story.history);
+      const drawn = chart.show(story.history);
       refresh();
-      days.scrollIntoView({ block: 'nearest' });  // where the window is short, below the screen
+      await drawn;
+      // Where the window is short it is below the screen: brought into view.
+      if (page.game === game && page.name === 'ended') days.scrollIntoView({ block: 'nearest' });
     },
     refresh,
     get state() { return viewer ? viewer.state : null; },
