@@ -121,10 +121,13 @@ export const keptGames = (store = browserStorage()) => readKept(store).games;
 export function keepGame(game, store = browserStorage()) {
   if (!store) return false;
   try {
-    store.setItem(PREFIX + game.id, JSON.stringify(game));
-    // Read whole only when there may be too many: this comes after every key.
+    const text = JSON.stringify(game);
+    store.setItem(PREFIX + game.id, text);
+    // Read back as Continue reads it: a storage that cannot say what it holds keeps nothing.
     const kept = keysOf(store);
-    if (kept && kept.filter((key) => key.startsWith(PREFIX)).length > KEPT)
+    if (!kept || store.getItem(PREFIX + game.id) !== text) return false;
+    // Read whole only when there may be too many: this comes after every key.
+    if (kept.filter((key) => key.startsWith(PREFIX)).length > KEPT)
       for (const old of readKept(store).games.slice(KEPT)) store.removeItem(PREFIX + old.id);
     return true;
   } catch (_) {

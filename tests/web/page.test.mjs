@@ -347,3 +347,62 @@ test('a wasm that does not compile: the game and a link\'s viewer both say so, a
   assert.equal(await page.evaluate(() => zolm.viewer), null);
   await context.close();
 });
+
+test('after a button or a switch has done its job, Space and Enter go to the game; a switch stays as it was set', async () => {
+  const context = await session.browser.createBrowserContext();  // the reader mode is not remembered for others
+  const page = await newPage(session, { context });
+  await openGame(page, session.url({ seed: 1 }));
+  const keys = async () => (await page.evaluate(() => zolm.record())).split('\n').filter((line) => line.startsWith('key ')).length;
+  const pressed = (id) => page.evaluate((which) => document.getElementById(which).getAttribute('aria-pressed'), id);
+  await type(page, 'q');  // a key the colour question ignores, so that there is a game to share
+  for (const [id, switched] of [['reader-mode', 'true'], ['show-keypad', 'true'], ['show-keypad', 'false'],
+    ['share', null], ['share-seed', null], ['save-record', null], ['show-games', null], ['reader-mode', 'false']]) {
+    const before = await keys();
+    await page.click(`#${id}`);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', `${id}: the game has the keys`);
+    await press(page, ['Space']);
+    await press(page, ['Enter']);
+    await settle(page);
+    assert.equal(await keys(), before + 2, `${id}: Space and Enter went to the game`);
+    if (switched) assert.equal(await pressed(id), switched, `${id}: as it was set`);
+  }
+  assert.equal(await page.evaluate(() => document.getElementById('games').hidden), false, 'My games stays shown');
+  assert.equal((await readScreen(page)).text[0].trimEnd(), 'Textcolor? (G)reen, (C)yan, G(r)ay.');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('full screen shows as pressed while it is on', async () => {
+  const page = await newPage(session);
+  await openGame(page, session.url({ seed: 1 }));
+  assert.equal(await page.evaluate(() => document.fullscreenEnabled), true);
+  for (const on of ['true', 'false']) {
+    await page.click('#fullscreen');
+    await page.waitForFunction((want) => document.getElementById('fullscreen').getAttribute('aria-pressed') === want,
+      { timeout: 5000 }, on);
+    assert.equal(await page.evaluate(() => document.fullscreenElement !== null), on === 'true');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('an upper-case letter that does nothing says the keys are lower case; the page says how the game is won and lost', async () => {
+  const page = await newPage(session);
+  await openGame(page, session.url({ seed: 1 }));
+  const note = () => page.evaluate(() => {
+    const caps = document.getElementById('caps');
+    return caps.hidden ? null : caps.textContent;
+  });
+  await press(page, ['Shift', 'KeyG']);
+  await settle(page);
+  assert.equal(await note(), 'G is not g: keys are lower case.');
+  await press(page, ['KeyG']);
+  await settle(page);
+  assert.equal(await note(), null, 'a key that did something');
+  assert.match((await readScreen(page)).text.join('\n'), /This game is not very serious/);
+  assert.equal(await page.evaluate(() => document.getElementById('goal').textContent),
+    'Reach a game rating of 100% to win; at 0% ZOLM dies and the game is lost.');
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});

@@ -90,7 +90,7 @@ test('storage that refuses, throws at any call, or is not there: said, never thr
   };
   for (const name of ['length', 'key', 'getItem']) assert.equal(readKept(throwing(name)).ok, false, name);
   assert.deepEqual(readKept(null), { games: [], aside: 0, ok: false });
-  assert.equal(keepGame(GAME, throwing('setItem')), false);
+  for (const name of ['setItem', 'key', 'getItem']) assert.equal(keepGame(GAME, throwing(name)), false, name);
   const full = throwing('setItem');
   full.items.set('zolm.game.bad', '{');
   assert.deepEqual(readKept(full).games, [GAME]);
