@@ -354,6 +354,7 @@ const watching = attachWatching({
     start({ args: ['--replay', 'watched.rec'], files: { 'watched.rec': record }, debugText: null });
     focusKeys();
   },
+  layout: () => fit(),
   parts: {
     screen: $('screen'), controls: document.querySelector('.controls'), bar: $('bar'),
     share: buttons.share, shareSeed: buttons.shareSeed, result: buttons.result,

@@ -228,7 +228,7 @@ export function createViewer() {
   return {
     panel,
     side,
-    controls: panel.querySelector('.viewer-buttons'),  // the bar above them
+    pauseButton: buttons.pause,  // under the bar
     get active() { return story !== null; },
     // Shows `opened` (an openStory story) at key `at`, playing unless `pausedAt`; `with`:
     // {screen, playOn(record, keys), changed()}.

@@ -33,7 +33,7 @@ export function resultText(story, link) {
 }
 
 // The page's side: {page (its state: page-state.js), screen, gameElement, say(text,
-// error), playRecord(record), parts (elements: screen, controls, bar (the viewer goes
+// error), playRecord(record), layout() (the viewer's controls shown), parts (elements: screen, controls, bar (the viewer goes
 // before it), share, shareSeed, result)}.
 export function attachWatching(side) {
   const { page, parts } = side;
@@ -145,6 +145,7 @@ export function attachWatching(side) {
       },
     });
     side.gameElement.classList.add('watching');
+    side.layout();
     side.say(opened.warning || `Watching the game of seed ${opened.seed}: ${opened.length} keys` +
       `${opened.history.outcome === 'unfinished' ? '' : `, ${opened.history.outcome}`}.`, !!opened.warning);
     refresh();
@@ -187,8 +188,9 @@ export function attachWatching(side) {
       if (location.hash) history.replaceState(null, '', location.pathname + location.search);  // no other link's
       watchStory(opened, opened.length);
     },
-    // The viewer's bar and buttons while a game is watched (to keep in sight), else null.
-    controls: () => (watched() && viewer ? viewer.controls : null),
+    // While a game is watched, what is kept in sight with the screen: Play/Pause, under
+    // the bar; else null.
+    controls: () => (watched() && viewer ? viewer.pauseButton : null),
     key(bytes) { if (viewer) viewer.key(bytes); },
     // The watched game's record, whole.
     record: () => { const story = watched(); return story ? story.record(story.length) : null; },
