@@ -56,6 +56,8 @@ const continueOffers = (page) => page.evaluate(() => {
   const button = document.getElementById('continue');
   return button.hidden ? null : button.dataset.id;
 });
+// The date of the status panel on a transcript's screen, or null.
+const dateOn = (screen) => screen.text.map((row) => /Current date: (\S+)/.exec(row)).find(Boolean)?.[1] ?? null;
 const onKeys = (page) => page.evaluate(() => document.activeElement === document.getElementById('keys'));
 
 test('My games: the finished and the unfinished, each with its actions; Watch, Delete and Undo', async () => {
@@ -127,6 +129,10 @@ test('each tab continues its own game after a reload; the other tab\'s is in My 
   await type(two, 'x');
   const [five, mine] = await library(one, 2);
   assert.deepEqual([five.seed, mine.seed], ['5', tour.seed], 'the second tab played last');
+  // Its day: each date the game has shown is a morning.
+  const dates = [...new Set(tour.waits.slice(0, HALF + 1).map(dateOn).filter(Boolean))];
+  assert.ok(dates.length > 2, dates.join(' '));
+  assert.deepEqual([mine.day, mine.date], [dates.length, dates[dates.length - 1]]);
   for (const page of [one, two]) {
     await page.reload({ waitUntil: 'load' });
     await settle(page);
