@@ -14,13 +14,13 @@ function element(tag, attributes = {}, ...children) {
 const when = new Intl.DateTimeFormat(undefined, { dateStyle: 'medium', timeStyle: 'short' });
 
 // How a kept game stands, in a word or two.
-export function standing(game, onScreen) {
+function standing(game, onScreen) {
   if (onScreen) return 'on the screen';
   return game.outcome ? ENDINGS[game.outcome].label : 'not finished';
 }
 
 // One line of what a kept game looked like when last played.
-export function describeGame(game, onScreen = false) {
+function describeGame(game, onScreen) {
   const day = game.day ? `day ${game.day}, ` : '';
   const where = game.date ? `${day}${game.date}` : 'before the first morning';
   const rating = game.rating ? `, rating ${game.rating}` : '';

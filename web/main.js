@@ -50,7 +50,10 @@ const page = createPageState({
     game.abandon();
   },
   onMove(from, event) {
-    if (from === 'watching' && page.name !== 'watching') watching.close();
+    if (from === 'watching' && page.name !== 'watching') {
+      watching.close();
+      fit();  // without the viewer's controls
+    }
     if (event === 'start' || event === 'adopt') watching.gameShown();
     if (page.name !== 'loading' && !shownOnce) {
       shownOnce = true;
@@ -58,7 +61,6 @@ const page = createPageState({
     }
     if (page.name === 'playing' || page.name === 'watching') keepForOffline();
     render(from !== page.name);
-    if ((from === 'watching') !== (page.name === 'watching')) fit();  // the viewer's controls in sight
   },
 });
 
@@ -361,8 +363,8 @@ const watching = attachWatching({
   },
 });
 
-// In sight: the line under the screen, and while a game is watched the viewer's bar and
-// its buttons.
+// In sight with the screen: the line under it, and while a game is watched the viewer's
+// bar and Play/Pause.
 const fit = fitScreen(screen, gameElement, () => watching.controls() || stateElement);
 const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement, onLayout: () => fit() });
 showKeypad(touch);
