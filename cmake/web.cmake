@@ -57,7 +57,7 @@ set(ZOLM_GAME_DIR "${CMAKE_BINARY_DIR}/game")  # the game module as emcc links i
 set(ZOLM_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/web/web_glue.js")
 set(ZOLM_STORY_GLUE "${CMAKE_SOURCE_DIR}/src/web/story_glue.js")
 
-add_executable(zolm src/app/web_main.cpp src/app/web_story.cpp)
+add_executable(zolm src/app/web_main.cpp src/app/web_story.cpp src/app/web_games.cpp)
 target_link_libraries(zolm PRIVATE zolm_app zolm_web)
 set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_GAME_DIR}")
 # Asyncify instruments every function that may be on the stack while the game waits for
