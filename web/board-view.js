@@ -78,6 +78,10 @@ function summary({ seed, ranked, apart, refused }) {
     `${apart.length} of another seed, ${refused.length} refused.`;
 }
 
+const ROWS_A_FRAME = 20;
+// After the next frame is drawn.
+const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+
 const COLUMNS = ['Rank', 'Name', 'Seed', 'Ended', 'Day', 'Date', 'Rating', 'Keys'];
 
 // section: the board's (empty) section; side: {say(text, error), watch(bytes, seed),
@@ -129,30 +133,41 @@ export function createBoardView(section, side) {
     return group;
   }
 
-  function table(rows, caption) {
-    const cells = (row) => [row.rank, row.name, row.seed, row.outcome, row.day, row.date, `${row.rating_text}%`, row.keys];
+  function table(caption) {
     return element('table', { className: 'board-table' },
       element('caption', { textContent: caption }),
       element('thead', {}, element('tr', {}, ...COLUMNS.map((name) => element('th', { scope: 'col', textContent: name })),
         element('th', { scope: 'col', textContent: 'Game' }))),
-      element('tbody', {}, ...rows.map((row) => {
-        const tr = element('tr', {}, ...cells(row).map((value, i) =>
-          element(i === 1 ? 'th' : 'td', { textContent: String(value), ...(i === 1 ? { scope: 'row' } : {}) })),
-        element('td', {}, actions(row)));
-        tr.dataset.line = row.line;
-        return tr;
-      })));
+      element('tbody'));
   }
 
-  function show(board) {
-    const parts = [];
-    if (board.ranked.length) parts.push(table(board.ranked, `The games of seed ${board.seed}`));
-    if (board.apart.length) parts.push(table(board.apart, 'Games of another seed, ranked apart'));
+  function tableRow(row) {
+    const cells = [row.rank, row.name, row.seed, row.outcome, row.day, row.date, `${row.rating_text}%`, row.keys];
+    const tr = element('tr', {}, ...cells.map((value, i) =>
+      element(i === 1 ? 'th' : 'td', { textContent: String(value), ...(i === 1 ? { scope: 'row' } : {}) })),
+    element('td', {}, actions(row)));
+    tr.dataset.line = row.line;
+    return tr;
+  }
+
+  // The ranking, its rows added a few a frame: laying out a board of a hundred games at
+  // once would hold the page up. Resolves to false when a newer ranking took its place.
+  async function show(board, mine) {
+    const lists = [[board.ranked, `The games of seed ${board.seed}`], [board.apart, 'Games of another seed, ranked apart']]
+      .filter(([rows]) => rows.length).map(([rows, caption]) => [rows, table(caption)]);
+    ranking.replaceChildren(...lists.map(([, made]) => made));
     if (board.refused.length) {
-      parts.push(element('h3', { textContent: 'Refused' }), element('ul', { className: 'board-refused' },
+      ranking.append(element('h3', { textContent: 'Refused' }), element('ul', { className: 'board-refused' },
         ...board.refused.map((entry) => element('li', { textContent: `${entry.name} (line ${entry.line}): ${entry.reason}` }))));
     }
-    ranking.replaceChildren(...parts);
+    for (const [rows, made] of lists) {
+      for (let at = 0; at < rows.length; at += ROWS_A_FRAME) {
+        if (at > 0) await nextFrame();
+        if (mine !== running) return false;
+        made.tBodies[0].append(...rows.slice(at, at + ROWS_A_FRAME).map(tableRow));
+      }
+    }
+    return true;
   }
 
   async function ranked(given) {
@@ -172,8 +187,7 @@ export function createBoardView(section, side) {
       return;
     }
     files = given.files;
-    notice.textContent = summary(result.ranking);
-    show(result.ranking);
+    if (await show(result.ranking, mine)) notice.textContent = summary(result.ranking);
   }
 
   open.addEventListener('click', () => input.click());
