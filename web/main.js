@@ -1,7 +1,8 @@
 // The page around the game: its screen, its keys and keypad, the address, the buttons,
 // the line under the screen, the player's games (library.js), races and boards (race.js,
-// board.js), and window.zolm, the seam for tests and tools. What is on the screen is the page's state (page-state.js); each
-// game's messages go to the named handlers below, which move it.
+// board.js), and window.zolm, the seam for tests and tools. What is on the screen is the
+// page's state (page-state.js); each game's messages go to the named handlers below,
+// which move it.
 import { compiledGame } from './wasm.js';  // first: the wasm compiles while the rest loads
 import { addressFor, describeProblems, explainDebug, newGameDebug, readAddress } from './address.js';
 import { attachBoard } from './board.js';
