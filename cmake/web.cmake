@@ -57,7 +57,7 @@ set(ZOLM_GAME_DIR "${CMAKE_BINARY_DIR}/game")  # the game module as emcc links i
 set(ZOLM_WEB_GLUE "${CMAKE_SOURCE_DIR}/src/web/web_glue.js")
 set(ZOLM_STORY_GLUE "${CMAKE_SOURCE_DIR}/src/web/story_glue.js")
 
-add_executable(zolm src/app/web_main.cpp src/app/web_story.cpp)
+add_executable(zolm src/app/web_main.cpp src/app/web_story.cpp src/app/web_games.cpp)
 target_link_libraries(zolm PRIVATE zolm_app zolm_web)
 set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_GAME_DIR}")
 # Asyncify instruments every function that may be on the stack while the game waits for
@@ -136,6 +136,7 @@ foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm
                       screen.js keys.js keypad.js fit.js address.js records.js offline.js
                       storage.js reader.js watch.js share.js story.js viewer.js chart.js chart-library.js
                       game-module.js endings.js keep.js page-state.js contrast.js library.js game-list.js
+                      race.js board.js board-view.js
                       node_modules/uplot/dist/uPlot.iife.min.js node_modules/uplot/dist/uPlot.min.css)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
@@ -169,7 +170,7 @@ set_tests_properties(web.backend PROPERTIES
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
 foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve reader
-                     contrast trees story games)
+                     contrast trees story games board race)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

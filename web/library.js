@@ -13,7 +13,8 @@ const listed = ({ id, seed, day, date, rating, keys, outcome, updated }) => ({ i
 
 // side: {keeper, say(text, error), onScreen() (the id of the game on the screen, while it
 // goes on), play(options, replaces) (a kept game or a record, replayed), watch(game) (a
-// finished one, in the viewer), parts: {continue, toggle, section, saveAll}}.
+// finished one, in the viewer), race(game) (its seed played against it), parts:
+// {continue, toggle, section, saveAll}}.
 export function createLibrary(side) {
   const { parts } = side;
   let list = null;        // My games, once shown
@@ -56,6 +57,7 @@ export function createLibrary(side) {
   // The buttons of each row, in order: a new one is a line here.
   const ACTIONS = [
     { name: 'open', label: (game) => (game.outcome ? 'Watch' : 'Continue'), shown: (game) => game.id !== side.onScreen(), run: open },
+    { name: 'race', label: () => 'Race', run: (game) => side.race(game) },
     { name: 'share', label: () => 'Share', run: share },
     { name: 'save', label: () => 'Save record', run: (game) => saveRecord(game.record, game.seed) },
     { name: 'delete', label: () => 'Delete', shown: (game) => game.id !== side.onScreen(), run: remove },

@@ -1,9 +1,11 @@
 // The page around the game: its screen, its keys and keypad, the address, the buttons,
-// the line under the screen, the player's games (library.js), and window.zolm, the seam
-// for tests and tools. What is on the screen is the page's state (page-state.js); each
-// game's messages go to the named handlers below, which move it.
+// the line under the screen, the player's games (library.js), races and boards (race.js,
+// board.js), and window.zolm, the seam for tests and tools. What is on the screen is the
+// page's state (page-state.js); each game's messages go to the named handlers below,
+// which move it.
 import { compiledGame } from './wasm.js';  // first: the wasm compiles while the rest loads
 import { addressFor, describeProblems, explainDebug, newGameDebug, readAddress } from './address.js';
+import { attachBoard } from './board.js';
 import { createContrast } from './contrast.js';
 import { ENDINGS } from './endings.js';
 import { fitScreen } from './fit.js';
@@ -14,6 +16,7 @@ import { KEY, attachKeys } from './keys.js';
 import { createLibrary } from './library.js';
 import { keepForOffline } from './offline.js';
 import { createPageState } from './page-state.js';
+import { createRaceSide, ghostMorning } from './race.js';
 import { createReader } from './reader.js';
 import { attachRecordFiles, saveRecord } from './records.js';
 import { createScreen } from './screen.js';
@@ -29,11 +32,12 @@ const buttons = {
   continue: $('continue'), newGame: $('new-game'), save: $('save-record'), open: $('open-record'),
   keypad: $('show-keypad'), fullscreen: $('fullscreen'),
   share: $('share'), shareSeed: $('share-seed'), result: $('copy-result'),
-  games: $('show-games'), saveAll: $('save-all'),
+  games: $('show-games'), saveAll: $('save-all'), board: $('show-board'),
 };
 const TITLE = 'Zarvotek: the life of the ZOLM programmer';
 
 const screen = createScreen($('screen'));
+const raceSide = createRaceSide($('screen'));
 const keypad = createKeypad($('keypad'), (bytes) => typed(bytes));
 const keeper = createKeeper(() => say('This browser keeps no games for this page (its storage is off, full or ' +
   'damaged): a reload loses the game. It plays on.', true), () => library.changed());
@@ -60,7 +64,8 @@ const page = createPageState({
       shownOnce = true;
       $('loading').hidden = true;
     }
-    if (page.name === 'playing' || page.name === 'watching') keepForOffline();
+    if (page.name === 'playing' || page.name === 'racing' || page.name === 'watching') keepForOffline();
+    showRace();
     render(from !== page.name);
   },
 });
@@ -96,12 +101,22 @@ function render(anew) {
   if (shownOnce) library.refresh();
 }
 
+// The race's side while a race is on the screen, from its game's last wait or end.
+function showRace() {
+  const { ghost } = page;
+  const shown = !!ghost && page.name !== 'failed';
+  gameElement.classList.toggle('racing', shown);
+  if (!shown) raceSide.hide();
+  else if (page.name === 'ended' && ghost.race) raceSide.ended(ghost.name, ghost.race);
+  else raceSide.show(ghost.name, page.game.facts && page.game.facts.ghost);
+}
+
 // ---- one game and its handlers ----
 
 // Starts a game (options: {args, files, debugText}) on the screen, or, `behind`, behind
 // the game played until it shows it can run; `replaces`: the kept game it takes up, let
-// go once it runs.
-function start(options, { behind = false, replaces = null } = {}) {
+// go once it runs; `ghost`: the race it is ({name}).
+function start(options, { behind = false, replaces = null, ghost = null } = {}) {
   keeper.now();  // the running game, as it is now
   // The handlers are called once the game module has loaded, never before this returns.
   const game = startGame(options, {
@@ -116,7 +131,8 @@ function start(options, { behind = false, replaces = null } = {}) {
   if (behind && page.send('startBehind', { game })) {
     game.held = { rows: new Map(), cursor: null };
   } else {
-    page.send('start', { game });
+    if (ghost) page.send('race', { game, ghost });
+    else page.send('start', { game });
     takenUp(game);
     freshScreen(game);
   }
@@ -206,6 +222,7 @@ function onEnd(game, end) {
     return;
   }
   keeper.keep(game);  // over, it is kept as it ended; after Ctrl-C, to be continued
+  if (page.ghost) page.ghost.race = end.race;
   page.send('end', { status: end.status, how: end.outcome });
   say(`Game over: ${over}${end.message ? '\n' + end.message.trimEnd() : ''}\nPress any key for a new game.`);
   watching.gameEnded(game);
@@ -217,6 +234,13 @@ function refusal(game, { status, message }) {
   if (!game.replay && status !== 0 && status !== 64)
     return `${message.split('\n')[0]}\n${explainDebug(game.debugText)}`;
   return message.trimEnd() || 'The game did not start.';
+}
+
+// A race against the game of `record` (its text or bytes), called `name`: its seed
+// played from its start, its figures of each morning beside ours.
+function race(record, name) {
+  start({ args: ['--race', 'ghost.rec'], files: { 'ghost.rec': record }, debugText: null }, { ghost: { name } });
+  focusKeys();
 }
 
 function newGame() {
@@ -244,6 +268,7 @@ const library = createLibrary({
     start(options, { behind: true, replaces });
   },
   watch(game) { watching.watchRecord(game.record, game.seed); },
+  race(game) { race(game.record, `the game of seed ${game.seed}`); },
   parts: { continue: buttons.continue, toggle: buttons.games, section: $('games'), list: $('games-list'), saveAll: buttons.saveAll },
 });
 
@@ -311,7 +336,7 @@ document.addEventListener('click', (event) => {
 });
 
 // The game on the screen waits for a key, its screen painted.
-const gameWaits = () => page.name === 'playing' && !page.behind && page.game.waiting;
+const gameWaits = () => (page.name === 'playing' || page.name === 'racing') && !page.behind && page.game.waiting;
 
 // The menu whose selector waits for the player, or null.
 function waitingMenu() {
@@ -353,7 +378,7 @@ document.addEventListener('copy', (event) => {
 // ---- the first game ----
 
 const watching = attachWatching({
-  page, screen, gameElement, say,
+  page, screen, gameElement, say, race,
   playRecord(record) {
     start({ args: ['--replay', 'watched.rec'], files: { 'watched.rec': record }, debugText: null });
     focusKeys();
@@ -385,12 +410,14 @@ if (watching.openAddress()) {
   start({ args, debugText });
 }
 watching.listen();
+attachBoard({ toggle: buttons.board, section: $('board'), say, race,
+  watch(bytes, seed) { watching.watchRecord(bytes, seed, { fromStart: true }); } });
 focusKeys();
 
 // ---- the seam for tests and tools ----
 
 window.zolm = Object.freeze({
-  // The page's state: loading, playing, watching, ended or failed (page-state.js).
+  // The page's state: loading, playing, racing, watching, ended or failed (page-state.js).
   get state() { return page.name; },
   // The screen as the page shows it: rows, colours (0-15, null: the default), the
   // cursor [column, row] from 1, and whether it shows.
@@ -417,6 +444,10 @@ window.zolm = Object.freeze({
   // watched; the chart of the days: {shown, drawn}.
   get viewer() { return watching.state; },
   get chart() { return watching.chart; },
+  // In a race, the ghost's figures of the morning of the game day played: {day, rating,
+  // fan_loyalty, version, uploads} as --history gives them; null before the first
+  // morning, past the ghost's last day, and when no race is on the screen.
+  get ghost() { return page.ghost && page.game && page.game.facts ? ghostMorning(page.game.facts.ghost) : null; },
   // The link that shows the game of a record's text, at key `key` (null: from its start).
   link: (record, key = null) => gameLink(record, key),
   keyToFrame: () => keyToFrame.slice(),                       // ms, one per key typed

@@ -6,46 +6,52 @@
 export const STATES = {
   loading: 'a game is being started on the screen, or a link opened: keys wait for the game',
   playing: 'a game is on the screen and takes the keys',
+  racing: 'a race is on the screen: the game takes the keys, the ghost\'s figures stand beside it',
   watching: 'the viewer shows a recorded game: keys move the viewer',
   ended: 'the game on the screen is over, its last screen shown: a key starts a new game',
   failed: 'nothing could be started: the line under the screen says why; a key starts a new game',
 };
 
 const ANY = Object.keys(STATES);
-const RUNNING = ['loading', 'playing'];
+const PLAYED = ['playing', 'racing'];
+const RUNNING = ['loading', ...PLAYED];
 
-// Each event: the states it may come in, the state it leads to (null: the same), and
-// what it changes of what the page holds (game: on the screen; behind: started behind
-// it; story: in the viewer; end: how the game on the screen ended).
+// Each event: the states it may come in, the state it leads to (null: the same; a
+// function: of what the page then holds), and what it changes of what the page holds
+// (game: on the screen; behind: started behind it; story: in the viewer; ghost: the
+// game raced; end: how the game on the screen ended).
 export const EVENTS = {
   // A game is started on the screen: the address, New game, a key after the end, Play from here.
-  start: { from: ANY, to: 'loading', hold: ({ game }) => ({ game, behind: null, story: null, end: null }) },
+  start: { from: ANY, to: 'loading', hold: ({ game }) => ({ game, behind: null, story: null, ghost: null, end: null }) },
+  // A race is started on the screen: Race on a game, or a link with &race.
+  race: { from: ANY, to: 'loading', hold: ({ game, ghost }) => ({ game, behind: null, story: null, ghost, end: null }) },
   // A game is started behind the one played (Continue, Open record): it shows once it runs.
-  startBehind: { from: ['playing'], to: null, hold: ({ game }) => ({ behind: game }) },
+  startBehind: { from: PLAYED, to: null, hold: ({ game }) => ({ behind: game }) },
   // The game started behind could not start (a bad record, a failed load): the one played goes on.
-  dropBehind: { from: ['playing'], to: null, hold: () => ({ behind: null }) },
-  // The game started behind runs: it takes the screen, its first frame to come.
-  adopt: { from: ['playing'], to: 'loading', hold: (_, held) => ({ game: held.behind, behind: null }) },
+  dropBehind: { from: PLAYED, to: null, hold: () => ({ behind: null }) },
+  // The game started behind runs: it takes the screen, its first frame to come; no race is left.
+  adopt: { from: PLAYED, to: 'loading', hold: (_, held) => ({ game: held.behind, behind: null, ghost: null }) },
   // The game on the screen waits for a key: its first frame, or any after it.
-  wait: { from: RUNNING, to: 'playing', hold: () => ({}) },
+  wait: { from: RUNNING, to: (held) => (held.ghost ? 'racing' : 'playing'), hold: () => ({}) },
   // The game on the screen is over: won, lost, quit or ended with Ctrl-C.
   end: { from: RUNNING, to: 'ended', hold: ({ status, how }) => ({ behind: null, end: { status, how } }) },
   // Nothing runs: the game on the screen could not start or stopped, or the address is bad.
   refuse: { from: RUNNING, to: 'failed', hold: ({ status = null, how = null }) => ({ behind: null, end: { status, how } }) },
   // A link's game is in the viewer; the game played, if any, is left (kept).
-  watch: { from: ANY, to: 'watching', hold: ({ story }) => ({ game: null, behind: null, story, end: null }) },
+  watch: { from: ANY, to: 'watching', hold: ({ story }) => ({ game: null, behind: null, story, ghost: null, end: null }) },
 };
 
 // The page's state, starting as loading. onLeave(game) hears of each game that leaves
 // the page (replaced, dropped, left for the viewer); onMove(from, event) of each move.
 export function createPageState({ onLeave = () => {}, onMove = () => {} } = {}) {
-  const held = { game: null, behind: null, story: null, end: null };
+  const held = { game: null, behind: null, story: null, ghost: null, end: null };
   let name = 'loading';
   return {
     get name() { return name; },
     get game() { return held.game; },        // the game on the screen, or null
     get behind() { return held.behind; },    // the game started behind it, or null
     get story() { return held.story; },      // the story in the viewer, or null
+    get ghost() { return held.ghost; },      // the game raced, or null
     get end() { return held.end; },          // {status, how} once ended or refused, or null
     // Moves the page by `event`; false, and nothing changes, when it cannot come now.
     send(event, detail = {}) {
@@ -57,7 +63,7 @@ export function createPageState({ onLeave = () => {}, onMove = () => {} } = {}) 
       Object.assign(held, next);
       for (const game of before) if (game && game !== held.game && game !== held.behind) onLeave(game);
       const from = name;
-      name = rule.to ?? name;
+      name = (typeof rule.to === 'function' ? rule.to(held) : rule.to) ?? name;
       onMove(from, event);
       return true;
     },

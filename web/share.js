@@ -8,15 +8,15 @@ export const RECORD_LIMIT = 16 * 1024 * 1024;  // bytes: a larger record file is
 const ALPHABET = /^[A-Za-z0-9_-]*$/;
 
 // What the fragment asks for: null when it names no game (none, or an empty one);
-// {code, key} for a game (key: null when not given); {problem} for one that is not ours
-// or is damaged.
+// {code, key, race} for a game (key: null when not given; race: &race, to race it at
+// once); {problem} for one that is not ours or is damaged.
 export function readFragment(hash = location.hash) {
   const text = hash.replace(/^#/, '');
   if (text === '') return null;
   const params = new URLSearchParams(text);
   const names = [...params.keys()];
-  if (!params.has('g') || names.some((name) => name !== 'g' && name !== 'k') ||
-      names.length !== new Set(names).size)
+  if (!params.has('g') || names.some((name) => !['g', 'k', 'race'].includes(name)) ||
+      names.length !== new Set(names).size || (params.has('race') && params.get('race') !== ''))
     return { problem: 'The address ends in a fragment that is not a game of this page.' };
   const code = params.get('g');
   if (code === '' || !ALPHABET.test(code) || code.length % 4 === 1)
@@ -27,7 +27,7 @@ export function readFragment(hash = location.hash) {
       return { problem: 'The key in this link (&k=) is not a number of keys.' };
     key = Number(params.get('k'));
   }
-  return { code, key };
+  return { code, key, race: params.has('race') };
 }
 
 function toBase64url(bytes) {
@@ -98,6 +98,17 @@ async function inflated(packed, limit) {
   }
   await feeding;
   return joined(chunks, size);
+}
+
+// The game module's inflater (its Module.inflate) for the links it reads itself, a
+// board's: {bytes}, {tooLarge: true} past `limit`, or {damaged: true}.
+export async function inflateRaw(packed, limit) {
+  try {
+    const bytes = await inflated(packed, limit);
+    return bytes === null ? { tooLarge: true } : { bytes };
+  } catch (_) {
+    return { damaged: true };
+  }
 }
 
 // The code of a record's text.

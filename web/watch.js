@@ -33,7 +33,8 @@ export function resultText(story, link) {
 }
 
 // The page's side: {page (its state: page-state.js), screen, gameElement, say(text,
-// error), playRecord(record), layout() (the viewer's controls shown), parts (elements: screen, controls, bar (the viewer goes
+// error), playRecord(record), race(record, name) (a race against it), layout() (the
+// viewer's controls shown), parts (elements: screen, controls, bar (the viewer goes
 // before it), share, shareSeed, result)}.
 export function attachWatching(side) {
   const { page, parts } = side;
@@ -48,6 +49,7 @@ export function attachWatching(side) {
         viewer = later.createViewer();
         parts.screen.after(viewer.side);
         parts.bar.before(viewer.panel);
+        viewer.panel.querySelector('.viewer-buttons').append(raceButton());
         days = Object.assign(document.createElement('section'), { className: 'days' });
         days.setAttribute('aria-label', 'The days of the game');
         parts.controls.append(days);
@@ -57,6 +59,17 @@ export function attachWatching(side) {
     return loading;
   }
   let opening = 0;         // the latest link being opened
+
+  // Race: the watched game's seed played from its start, the game beside it.
+  function raceButton() {
+    const button = document.createElement('button');
+    Object.assign(button, { type: 'button', textContent: 'Race', title: 'Play this game\'s seed from its start against it' });
+    button.addEventListener('click', () => {
+      const story = watched();
+      if (story) side.race(story.record(story.length), `the game of seed ${story.seed}`);
+    });
+    return button;
+  }
   const watched = () => (page.name === 'watching' ? page.story : null);
   const played = (game) => !!(game && game.facts && game.facts.keys > 0);
 
@@ -119,6 +132,10 @@ export function attachWatching(side) {
     let opened = null;
     if (!problem) {
       const unpacked = await recordOfCode(link.code);
+      if (link.race && !unpacked.problem) {
+        if (mine === opening) side.race(unpacked.bytes, 'the game of this link');
+        return;
+      }
       ({ problem, opened } = unpacked.problem ? unpacked
         : await storyOf(unpacked.bytes, 'the link', 'The game in this link cannot be shown'));
     }
@@ -174,11 +191,13 @@ export function attachWatching(side) {
         if (link) openLink(link);
       });
     },
-    // A kept game's record, watched from its end; the game on the screen goes on when
-    // it cannot be shown.
-    async watchRecord(record, seed) {
+    // A record (its text or bytes) watched from its end (a kept game's), or `fromStart`
+    // played from its start as a link's is; the game on the screen goes on when it
+    // cannot be shown.
+    async watchRecord(record, seed, { fromStart = false } = {}) {
       const mine = ++opening;
-      const { problem, opened } = await storyOf(encoder.encode(record), `the game of seed ${seed}`,
+      const bytes = typeof record === 'string' ? encoder.encode(record) : record;
+      const { problem, opened } = await storyOf(bytes, `the game of seed ${seed}`,
         `The game of seed ${seed} cannot be shown`);
       if (mine !== opening) return;
       if (problem) {
@@ -186,7 +205,7 @@ export function attachWatching(side) {
         return;
       }
       if (location.hash) history.replaceState(null, '', location.pathname + location.search);  // no other link's
-      watchStory(opened, opened.length);
+      watchStory(opened, fromStart ? null : opened.length);
     },
     // While a game is watched, what is kept in sight with the screen: Play/Pause, under
     // the bar; else null.

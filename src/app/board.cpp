@@ -71,31 +71,34 @@ std::vector<BoardEntry> parse_board(std::string_view text) {
     return entries;
 }
 
-BoardRanking rank_board(const std::vector<BoardGame>& games) {
+std::variant<BoardRow, BoardRefusal> replay_entry(const BoardGame& game, ReplayTurn turn) {
+    if (game.entry.source.empty()) return BoardRefusal{game.entry, "no link or record file after the name"};
+    if (!game.read.error.empty()) return BoardRefusal{game.entry, game.read.error};
+    const GameHistory history = history_of(game.read.record, turn);
+    if (!history.last) return BoardRefusal{game.entry, "its game ends before the first day"};
+    return BoardRow{0, game.entry, game.read.record.seed, history.outcome, history.days.size(),
+                    *history.last, history.keys};
+}
+
+BoardRanking rank_replayed(std::vector<BoardRow> rows, std::vector<BoardRefusal> refused) {
     BoardRanking board;
-    std::vector<BoardRow> rows;
-    for (const BoardGame& game : games) {
-        if (game.entry.source.empty()) {
-            board.refused.push_back({game.entry, "no link or record file after the name"});
-            continue;
-        }
-        if (!game.read.error.empty()) {
-            board.refused.push_back({game.entry, game.read.error});
-            continue;
-        }
-        const GameHistory history = history_of(game.read.record);
-        if (!history.last) {
-            board.refused.push_back({game.entry, "its game ends before the first day"});
-            continue;
-        }
-        rows.push_back({0, game.entry, game.read.record.seed, history.outcome,
-                        history.days.size(), *history.last, history.keys});
-    }
+    board.refused = std::move(refused);
     board.seed = common_seed(rows);
-    for (BoardRow& row : rows) (row.seed == board.seed ? board.ranked : board.apart).push_back(row);
+    for (BoardRow& row : rows) (row.seed == board.seed ? board.ranked : board.apart).push_back(std::move(row));
     rank_rows(board.ranked);
     rank_rows(board.apart);
     return board;
+}
+
+BoardRanking rank_board(const std::vector<BoardGame>& games) {
+    std::vector<BoardRow> rows;
+    std::vector<BoardRefusal> refused;
+    for (const BoardGame& game : games) {
+        auto replayed = replay_entry(game);
+        if (auto* row = std::get_if<BoardRow>(&replayed)) rows.push_back(std::move(*row));
+        else refused.push_back(std::get<BoardRefusal>(std::move(replayed)));
+    }
+    return rank_replayed(std::move(rows), std::move(refused));
 }
 
 }  // namespace zolm

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "app/game_history.hpp"
@@ -57,6 +58,12 @@ struct BoardRanking {
 // Every game replayed, then ranked by rank_rows. The board's seed is its most common
 // one (of equals, the one its first game plays).
 BoardRanking rank_board(const std::vector<BoardGame>& games);
+
+// The same a game at a time, for a caller that reads each record only when its turn
+// comes: the game replayed (with `turn` at each wait), then all of them ranked.
+std::variant<BoardRow, BoardRefusal> replay_entry(const BoardGame& game,
+                                                  ReplayTurn turn = nullptr);
+BoardRanking rank_replayed(std::vector<BoardRow> rows, std::vector<BoardRefusal> refused);
 
 // Won games first, by fewest days; then the rest by the rating at their end; ties by
 // fewer keys, then in the board's order. Sorts `rows` and gives them their ranks.

@@ -78,9 +78,28 @@ Outcome outcome_of(const ProgramEnd& end) {
     return game_won() ? Outcome::Won : game_lost() ? Outcome::Lost : Outcome::Quit;
 }
 
-GameHistory history_of(const Record& record) {
+namespace {
+
+// The days logged, with a turn at each wait.
+class TurnTaking : public DayLog {
+public:
+    TurnTaking(TimedBackend& inner, ReplayTurn turn, std::size_t total)
+        : DayLog(inner), turn_(turn), total_(total) {}
+
+private:
+    void looked() override {
+        if (turn_) turn_(so_far().keys, total_);
+    }
+
+    ReplayTurn turn_;
+    std::size_t total_;
+};
+
+}  // namespace
+
+GameHistory history_of(const Record& record, ReplayTurn turn) {
     HeadlessBackend headless(record.keys, record.keys.size());
-    DayLog log(headless);
+    TurnTaking log(headless, turn, record.keys.size());
     const ProgramEnd end = play_game(log, record.seed, record.debug_value);
     return log.history(headless.stopped() ? std::nullopt : std::optional(end));
 }

@@ -71,8 +71,13 @@ private:
     bool released_ = false;
 };
 
-// The figures of `record`'s game, played through without a screen.
-GameHistory history_of(const Record& record);
+// What a long replay gives way to now and then, told how far it is: in a page, the
+// page's turn, so that the tab keeps answering.
+using ReplayTurn = void (*)(std::size_t played, std::size_t total);
+
+// The figures of `record`'s game, played through without a screen; `turn`, when given,
+// is called at each of its waits.
+GameHistory history_of(const Record& record, ReplayTurn turn = nullptr);
 
 // The game's figures now, with `key` keys played (uploads: none counted).
 DayFigures figures_now(std::size_t key);

@@ -36,10 +36,10 @@ RecordSource failed(std::string error) {
 }
 
 // The fragment's parameters as the page reads them (name=value, '&' between, empty
-// ones skipped): {g, k} or why not.
+// ones skipped): {g, k} or why not. A bare &race is the page's to read.
 LinkRead read_fragment(std::string_view fragment) {
     LinkRead read;
-    std::optional<std::string_view> code, key;
+    std::optional<std::string_view> code, key, race;
     bool other = false, twice = false;
     for (std::size_t start = 0; start <= fragment.size();) {
         const std::size_t end = std::min(fragment.find('&', start), fragment.size());
@@ -49,12 +49,13 @@ LinkRead read_fragment(std::string_view fragment) {
         const std::size_t equals = std::min(part.find('='), part.size());
         const std::string_view name = part.substr(0, equals);
         const std::string_view value = part.substr(std::min(equals + 1, part.size()));
-        std::optional<std::string_view>* slot = name == "g" ? &code : name == "k" ? &key : nullptr;
+        std::optional<std::string_view>* slot =
+            name == "g" ? &code : name == "k" ? &key : name == "race" ? &race : nullptr;
         if (slot == nullptr) other = true;
         else if (slot->has_value()) twice = true;
         else *slot = value;
     }
-    if (!code || other || twice) {
+    if (!code || other || twice || (race && !race->empty())) {
         read.error = "not a link to a game (its fragment is not #g=...)";
         return read;
     }
@@ -155,8 +156,9 @@ std::optional<std::string> record_link(const Record& record, std::string_view si
     return link_text(site, GameLink{base64url(*packed), key});
 }
 
-RecordSource record_of_link(std::string_view link) {
-    if (!deflate_available()) return failed(named(link) + ": " + links_unavailable());
+RecordSource record_of_link(std::string_view link, Inflater inflate) {
+    if (!inflate && !deflate_available()) return failed(named(link) + ": " + links_unavailable());
+    if (!inflate) inflate = inflate_raw;
     const LinkRead read = read_link(link);
     if (!read.error.empty()) return failed(named(link) + ": " + read.error);
     const std::string too_large = named(link) +
@@ -164,7 +166,7 @@ RecordSource record_of_link(std::string_view link) {
                                   "record holds";
     if (read.link.code.size() / 4 * 3 > kPackedLimit) return failed(too_large);
     const std::optional<std::string> packed = from_base64url(read.link.code);
-    const Inflated inflated = packed ? inflate_raw(*packed, kRecordLimit) : Inflated{};
+    const Inflated inflated = packed ? inflate(*packed, kRecordLimit) : Inflated{};
     if (inflated.result == Inflated::Result::TooLarge) return failed(too_large);
     if (!packed || inflated.result != Inflated::Result::Done)
         return failed(named(link) + ": the game in it is damaged: it does not unpack to a record");

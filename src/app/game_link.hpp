@@ -1,7 +1,7 @@
 #pragma once
 // A game in a link, as the page writes one: the record packed by raw deflate and
 // written in base64url in the address's fragment, SITE#g=CODE, with &k=N for the key
-// to open it at. A link is outside input: its code is read only in base64url's
+// to open it at (and &race for the page to race it; here the option says what is done). A link is outside input: its code is read only in base64url's
 // alphabet, one packed beyond what any record could be is refused before it is
 // unpacked, and unpacking stops at the size limit of a record file.
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/deflate.hpp"
 #include "app/record_file.hpp"
 
 namespace zolm {
@@ -51,8 +52,12 @@ struct RecordSource {
 // The one way the options read a record: from the file, or unpacked from the link.
 RecordSource read_record_source(const std::string& source);
 
-// The same for a link alone.
-RecordSource record_of_link(std::string_view link);
+// How a link's code is unpacked: stopped past `limit` bytes, as inflate_raw is.
+using Inflater = Inflated (*)(std::string_view packed, std::size_t limit);
+
+// The same for a link alone, unpacked by `inflate` (none: this build's zlib; a page
+// gives the browser's).
+RecordSource record_of_link(std::string_view link, Inflater inflate = nullptr);
 
 // Why links cannot be read or made in a build without zlib.
 std::string links_unavailable();

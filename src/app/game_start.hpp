@@ -63,10 +63,10 @@ std::uint64_t daily_seed(std::time_t now);
 // the "debug" file at `debug_path`; then the record file is created, unless it is the
 // file read (under any name: a record is never written over while it is played). On a
 // failure writes its line (the "debug" file's on `out`, a record file's on `err`) and
-// returns the exit status.
+// returns the exit status. A race's ghost is played through with `turn` (history_of).
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::ostream& out,
-                                          std::ostream& err);
+                                          std::ostream& err, ReplayTurn turn = nullptr);
 
 // One game on `terminal`, with the replay in front of it and the record behind it.
 // A watched record is shown first, on the clock `now`, and the game goes on where

@@ -11,14 +11,6 @@ namespace zolm {
 
 namespace {
 
-// Ours less the ghost's, as the screen writes the figure: "+2.1", "-0.25", "0.0".
-std::string difference(double ours, double ghosts, int decimals) {
-    const double d = ours - ghosts;
-    const std::string size = format_real(std::fabs(d), 1, decimals);
-    if (size.find_first_not_of("0.") == std::string::npos) return size;
-    return (d > 0 ? "+" : "-") + size;
-}
-
 std::string uploads_text(int uploads) {
     return std::to_string(uploads) + (uploads == 1 ? " upload" : " uploads");
 }
@@ -53,14 +45,21 @@ std::vector<std::string> figures_column(const GameHistory& game, const char* hea
 
 }  // namespace
 
+std::string figure_difference(double ours, double ghosts, int decimals) {
+    const double d = ours - ghosts;
+    const std::string size = format_real(std::fabs(d), 1, decimals);
+    if (size.find_first_not_of("0.") == std::string::npos) return size;
+    return (d > 0 ? "+" : "-") + size;
+}
+
 std::string ghost_line(const GameHistory& ghost, std::size_t day, const DayFigures& ours) {
     if (day == 0) return "";
     if (day <= ghost.days.size()) {
         const DayFigures& g = ghost.days[day - 1];
         return "Ghost day " + std::to_string(day) + ": rating " + rating_text(g.rating) +
                "%, loyalty " + loyalty_text(g.fan_loyalty) + ", " + game_version_text(g.version) +
-               ", " + uploads_text(g.uploads) + "; you " + difference(ours.rating, g.rating, 1) +
-               ", " + difference(ours.fan_loyalty, g.fan_loyalty, 2);
+               ", " + uploads_text(g.uploads) + "; you " + figure_difference(ours.rating, g.rating, 1) +
+               ", " + figure_difference(ours.fan_loyalty, g.fan_loyalty, 2);
     }
     if (!ghost.last) return "Ghost: its record ends before the first day";
     const DayFigures& g = *ghost.last;

@@ -11,6 +11,9 @@
 
 namespace zolm {
 
+// Ours less the ghost's, as the screen writes the figure: "+2.1", "-0.25", "0.0".
+std::string figure_difference(double ours, double ghosts, int decimals);
+
 // What stands beside the game on game day `day` (the first is 1; 0 before the first
 // morning, when it is ""): the ghost's figures of that morning and the difference of
 // `ours` (our figures of that morning) from them; past the ghost's last day, how it

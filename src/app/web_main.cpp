@@ -11,9 +11,9 @@
 
 #include "app/command_line.hpp"
 #include "app/game_history.hpp"
-#include "app/game_reports.hpp"
 #include "app/game_start.hpp"
 #include "app/history_text.hpp"
+#include "app/web_games.hpp"
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/panels.hpp"
@@ -48,11 +48,14 @@ void tell_note(const std::string& text) {
 }
 
 // How a game went. outcome: "won", "lost", "quit", "interrupted" (Ctrl-C) or "not
-// started"; `page`, for a game that ran: its last reading and its facts.
-int tell_end(int status, const char* outcome, const std::string& text, WebBackend* page = nullptr) {
+// started"; `page`, for a game that ran: its last reading and its facts; `start`, for a
+// race that ran: both games' last figures.
+int tell_end(int status, const char* outcome, const std::string& text, WebBackend* page = nullptr,
+             const GameStart* start = nullptr) {
     Json message = page_message("end");
     message.key("status").number(status).key("outcome").text(outcome).key("message").text(text);
     if (page) page->write_last(message);
+    if (start && start->ghost && start->raced) write_race(message, *start->raced, *start->ghost);
     tell_page(message);
     return status;
 }
@@ -82,22 +85,25 @@ long long day_of_game(const GameState& g) {
 // What the page is told of the game at each wait: its seed (a string: a JavaScript
 // number does not hold every 64-bit one), its "debug" number, the keys it has taken,
 // whether the colour question is up, the game day and the figures of the status panel
-// (both null before the first morning).
+// (both null before the first morning), and in a race the ghost's beside them.
 GameFacts facts_of(const GameStart& start) {
     const std::size_t replayed = start.replay_keys.size();
     const std::uint64_t seed = start.seed;
     const std::int32_t debug = start.debug_value;
+    const GameHistory* ghost = start.ghost ? &*start.ghost : nullptr;
     return {status_panel_place, [=](Json& message, std::size_t keys_taken) {
         const std::size_t keys = replayed + keys_taken;
         message.key("seed").text(std::to_string(seed)).key("debug").number(debug);
         message.key("keys").number(static_cast<long long>(keys));
         // No colour is chosen before the colour question has been answered.
         message.key("colourQuestion").boolean(console().text_color() == kDefaultColor);
-        if (game.date_year == 0) {
+        const long long day = game.date_year == 0 ? 0 : day_of_game(game);
+        if (ghost) write_ghost(message, *ghost, day, figures_now(keys));
+        if (day == 0) {
             message.key("day").null().key("figures").null();
             return;
         }
-        message.key("day").number(day_of_game(game)).key("figures");
+        message.key("day").number(day).key("figures");
         write_panel(message, figures_now(keys));
     }};
 }
@@ -122,17 +128,17 @@ int main(int argc, char** argv) {
             return tell_end(kUsageStatus, "not started", "zolm: --history is for a terminal\n");
         case CommandLine::Action::Link:
             return tell_end(kUsageStatus, "not started", "zolm: --link is for a terminal\n");
-        // As in the terminal, on the module's own files: a board's ranking, for the page.
+        // As in the terminal, on the module's own files: the ranking told to the page.
         case CommandLine::Action::Board: {
             std::ostringstream err;
-            const auto text = board_report(*command.board_path, command.report_format, err);
-            return tell_end(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
+            const int status = rank_page_board(*command.board_path, err);
+            return tell_end(status, "not started", err.str());
         }
         case CommandLine::Action::Play: break;
     }
 
     std::ostringstream out, err;
-    auto prepared = prepare_game(command, "debug", page_clock_seed(), out, err);
+    auto prepared = prepare_game(command, "debug", page_clock_seed(), out, err, page_turn);
     if (const int* status = std::get_if<int>(&prepared))
         return tell_end(*status, "not started", out.str() + err.str());
     GameStart& start = std::get<GameStart>(prepared);
@@ -142,5 +148,5 @@ int main(int argc, char** argv) {
     WebBackend page(facts_of(start));
     const ProgramEnd end = play_prepared(page, start);
     const int status = start.record ? keep_record(*start.record, end.status, err) : end.status;
-    return tell_end(status, how_it_ended(end), err.str(), &page);
+    return tell_end(status, how_it_ended(end), err.str(), &page, &start);
 }

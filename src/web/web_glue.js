@@ -29,16 +29,37 @@
 //              panel's figures as it writes them, named as --history's days name them:
 //              {date, minutes, rating_text, fan_loyalty_text, version_text}); day and
 //              figures are null before the first morning.
+//              In a race (--race) the facts add ghost: null before the first morning;
+//              else the ghost's figures of that game day's morning, as --history gives
+//              them, {day, rating, fan_loyalty, version (texts), uploads (that day's),
+//              difference: {rating, fan_loyalty} (ours less its, as "+0.6")}, or past
+//              its last day {past: how it ended, as the race's end has it}.
 //     "note"   message: a warning said before the game starts (a cut record).
+//     "progress"  a board being ranked: done (entries replayed) of total.
+//     "board"  a board's ranking, from the replays alone, as --board makes it: seed (the
+//              board's, a string; null when no entry replays), ranked and apart (those
+//              of other seeds): [{rank, line, name, link, file, seed, outcome, day,
+//              date, rating_text, keys}] best first; refused: [{line, name, link, file,
+//              reason}] in the board's order. link: the entry's link, or file: the name
+//              of its record file (the other null).
 //     "end"    once, at the end: status (the exit status); outcome: "won", "lost",
 //              "quit", "interrupted" (Ctrl-C) or "not started"; message: what there is
 //              to say (an error, a record's warning). A game that ran adds its last
-//              reading and its facts, as a wait has them.
+//              reading and its facts, as a wait has them; a race, race: {you, ghost},
+//              each {outcome, day (it ended on; 0 before the first), keys, and date,
+//              rating, fan_loyalty, version once it had a morning}.
+//   inflate(packed, limit)           the page's raw inflater, for the links the game
+//                                    module reads itself (a board's): a Promise of
+//                                    {bytes}, {tooLarge: true} past limit bytes, or
+//                                    {damaged: true}
 //   print(text), printErr(text), onAbort(what)   emscripten's own output and failure
 // and uses these members of the instance createZolm resolves to:
 //   play(args, files)                starts the game, once: its options (the record is
 //                                    added), files: name -> bytes (Uint8Array or string)
 //                                    put in its current folder, the "debug" file among them
+//   rankBoard(name, files)           ranks the board in the file `name` instead, once,
+//                                    with the record files it names among files (as
+//                                    play's): "progress" messages, "board", then "end"
 //   record()                         the record so far, as --record writes it; null before
 //                                    the game has started
 //   pushInput(bytes)                 bytes typed: a Uint8Array, or a string of char codes
@@ -55,12 +76,22 @@ function fromGame(json) {
   return JSON.parse(json);
 }
 
-Module['play'] = function (args, files) {
+// The game's folder, made its current one, with `files` in it.
+function enterFolder(files) {
   FS.mkdir('/record');
   FS.mkdir(GAME_DIR);
   FS.chdir(GAME_DIR);
   for (var name in files) FS.writeFile(name, files[name]);
+}
+
+Module['play'] = function (args, files) {
+  enterFolder(files);
   callMain(args.concat(['--record', RECORD_PATH]));
+};
+
+Module['rankBoard'] = function (name, files) {
+  enterFolder(files);
+  callMain(['--board', name]);
 };
 
 Module['record'] = function () {

@@ -133,13 +133,13 @@ test('keys reach the game wherever the focus is; Tab reaches every button; Ctrl+
 
   // Tab from the screen through every control and back; Tab is never a key of the game.
   const record = await page.evaluate(() => zolm.record());
+  const shown = await page.evaluate(() => [...document.querySelectorAll('button')]
+    .filter((b) => !b.hidden && !b.disabled && b.offsetParent).map((b) => b.id));
   const reached = [];
-  for (let i = 0; i < 12; i++) {
+  for (let i = 0; i < shown.length + 8 && !shown.every((id) => reached.includes(id)); i++) {
     await page.keyboard.press('Tab');
     reached.push(await page.evaluate(() => document.activeElement.id || document.activeElement.tagName));
   }
-  const shown = await page.evaluate(() => [...document.querySelectorAll('button')]
-    .filter((b) => !b.hidden && !b.disabled && b.offsetParent).map((b) => b.id));
   for (const id of shown) assert.ok(reached.includes(id), `Tab reaches #${id}: ${reached}`);
   assert.ok(reached.includes('keys'), `and comes back to the screen: ${reached}`);
   assert.equal(await page.evaluate(() => zolm.record()), record, 'no key for Tab');

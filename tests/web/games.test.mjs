@@ -80,8 +80,8 @@ test('My games: the finished and the unfinished, each with its actions; Watch, D
   await page.waitForSelector('#games-list li');
   assert.equal(await onKeys(page), true, 'the keys are the game\'s again');
   assert.deepEqual((await rows(page)).map(({ text, actions }) => ({ text: text.replace(/; last played .*/, ''), actions })), [
-    { text: 'Seed 7: day 1, 1996.01.28, rating 30.0%, on the screen', actions: ['Share', 'Save record'] },
-    { text: `Seed ${quitGame.seed}: day 1, 1996.01.28, rating 30.0%, Quit`, actions: ['Watch', 'Share', 'Save record', 'Delete'] },
+    { text: 'Seed 7: day 1, 1996.01.28, rating 30.0%, on the screen', actions: ['Race', 'Share', 'Save record'] },
+    { text: `Seed ${quitGame.seed}: day 1, 1996.01.28, rating 30.0%, Quit`, actions: ['Watch', 'Race', 'Share', 'Save record', 'Delete'] },
   ]);
 
   // Deleted, and brought back as it was.

@@ -118,3 +118,30 @@ test('the viewer', async () => {
   compare('the viewer', await readWhole(page));
   await page.done();
 });
+
+test('My games', async () => {
+  const page = await readerPage();
+  await playUntil(page, 'first-screens.txt', 'zolm.status !== null');
+  await page.click('#show-games');
+  await page.waitForSelector('#games-list li');
+  // When the game was last played is read as the clock had it: not kept.
+  const reading = await readWhole(page);
+  compare('My games', reading.map((line, i) => (reading[i - 1] === 'time' ? '(the time it was last played)' : line)));
+  await page.done();
+});
+
+test('a race', async () => {
+  const player = await readerPage();
+  await playUntil(player, 'days.txt', 'zolm.status !== null');
+  const link = await player.evaluate(() => zolm.link(zolm.record()));
+  await player.done();
+  const page = await readerPage();
+  await page.goto(`${link}&race`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.zolm && zolm.state === 'racing' && zolm.waiting, { timeout: 10000 });
+  for (const key of loadTranscript('days.txt').keys) {
+    if (await page.evaluate(() => zolm.ghost !== null && zolm.ghost.day === 2)) break;
+    await type(page, key.bytes);
+  }
+  compare('a race', await readWhole(page));
+  await page.done();
+});

@@ -10,6 +10,7 @@ import { EVENTS, STATES, createPageState } from '../../../web/page-state.js';
 const ROUTES = {
   loading: [],
   playing: [['start'], ['wait']],
+  racing: [['race', { ghost: 'ghost' }], ['wait']],
   watching: [['watch', { story: 'story' }]],
   ended: [['start'], ['wait'], ['end', { status: 0, how: 'quit' }]],
   failed: [['refuse', { status: 64, how: 'not started' }]],
@@ -25,14 +26,15 @@ function pageIn(name, onLeave) {
 test('each event in each state: where it leads, or refused', () => {
   // [event, the states it leads from, to where (same: stays)]
   const table = {
-    start: { loading: 'loading', playing: 'loading', watching: 'loading', ended: 'loading', failed: 'loading' },
-    startBehind: { playing: 'playing' },
-    dropBehind: { playing: 'playing' },
-    adopt: { playing: 'loading' },
-    wait: { loading: 'playing', playing: 'playing' },
-    end: { loading: 'ended', playing: 'ended' },
-    refuse: { loading: 'failed', playing: 'failed' },
-    watch: { loading: 'watching', playing: 'watching', watching: 'watching', ended: 'watching', failed: 'watching' },
+    start: { loading: 'loading', playing: 'loading', racing: 'loading', watching: 'loading', ended: 'loading', failed: 'loading' },
+    race: { loading: 'loading', playing: 'loading', racing: 'loading', watching: 'loading', ended: 'loading', failed: 'loading' },
+    startBehind: { playing: 'playing', racing: 'racing' },
+    dropBehind: { playing: 'playing', racing: 'racing' },
+    adopt: { playing: 'loading', racing: 'loading' },
+    wait: { loading: 'playing', playing: 'playing', racing: 'racing' },
+    end: { loading: 'ended', playing: 'ended', racing: 'ended' },
+    refuse: { loading: 'failed', playing: 'failed', racing: 'failed' },
+    watch: { loading: 'watching', playing: 'watching', racing: 'watching', watching: 'watching', ended: 'watching', failed: 'watching' },
   };
   assert.deepEqual(Object.keys(table).sort(), Object.keys(EVENTS).sort(), 'every event in the table');
   for (const [event, moves] of Object.entries(table)) {
@@ -64,4 +66,24 @@ test('what the page holds, and the games that leave it', () => {
   assert.deepEqual([page.game, page.story, page.end, left], [null, 'a story', null, [2, 1, 3]]);
   page.send('start', { game: one });
   assert.deepEqual([page.story, page.end], [null, null]);
+});
+
+test('a race: its ghost held while it runs and after it ends, none once another game takes the screen', () => {
+  const page = createPageState();
+  const [race, other] = [{ id: 'race' }, { id: 'other' }];
+  page.send('race', { game: race, ghost: 'ghost' });
+  page.send('wait');
+  assert.deepEqual([page.name, page.game, page.ghost], ['racing', race, 'ghost']);
+  page.send('startBehind', { game: other });
+  assert.deepEqual([page.name, page.ghost], ['racing', 'ghost'], 'the race goes on until the other runs');
+  page.send('adopt');
+  page.send('wait');
+  assert.deepEqual([page.name, page.game, page.ghost], ['playing', other, null]);
+  page.send('race', { game: race, ghost: 'ghost' });
+  page.send('wait');
+  page.send('end', { status: 0, how: 'won' });
+  assert.deepEqual([page.name, page.ghost], ['ended', 'ghost'], 'its end shows both games');
+  page.send('start', { game: other });
+  page.send('wait');
+  assert.deepEqual([page.name, page.ghost], ['playing', null]);
 });

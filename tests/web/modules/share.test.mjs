@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { deflateRawSync } from 'node:zlib';
 import { test } from 'node:test';
 
-import { RECORD_LIMIT, gameCode, gameLink, readFragment, recordOfCode, seedLink } from '../../../web/share.js';
+import { RECORD_LIMIT, gameCode, gameLink, inflateRaw, readFragment, recordOfCode, seedLink } from '../../../web/share.js';
 
 globalThis.location = { origin: 'https://example.org', pathname: '/zolm/', hash: '' };
 
@@ -15,8 +15,11 @@ test('the fragment: a game, none, or what is wrong with it', () => {
   const cases = [
     ['', null],
     ['#', null],
-    ['#g=AbC_-9', { code: 'AbC_-9', key: null }],
-    ['#g=AAAA&k=12', { code: 'AAAA', key: 12 }],
+    ['#g=AbC_-9', { code: 'AbC_-9', key: null, race: false }],
+    ['#g=AAAA&k=12', { code: 'AAAA', key: 12, race: false }],
+    ['#g=AAAA&race', { code: 'AAAA', key: null, race: true }],
+    ['#g=AAAA&race=1', foreign],
+    ['#g=AAAA&race&race', foreign],
     ['#section-2', foreign],
     ['#g=AAAA&x=1', foreign],
     ['#g=AAAA&g=BBBB', foreign],
@@ -47,4 +50,11 @@ test('a code that does not unpack, or unpacks past the limit, is refused', async
   assert.equal((await recordOfCode(atLimit)).bytes.length, RECORD_LIMIT);
   const past = deflateRawSync(Buffer.alloc(RECORD_LIMIT + 1)).toString('base64url');
   assert.match((await recordOfCode(past)).problem, /unpacks to more than 16 MiB/);
+});
+
+test('the game module\'s inflater: the bytes, past the limit, or no deflate', async () => {
+  const packed = deflateRawSync(Buffer.from('zolm-record 1\n'));
+  assert.equal(new TextDecoder().decode((await inflateRaw(packed, 14)).bytes), 'zolm-record 1\n');
+  assert.deepEqual(await inflateRaw(packed, 13), { tooLarge: true });
+  assert.deepEqual(await inflateRaw(new Uint8Array([255, 255, 255]), 100), { damaged: true });
 });
