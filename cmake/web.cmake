@@ -169,7 +169,7 @@ set_tests_properties(web.backend PROPERTIES
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
 foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve reader
-                     story)
+                     story performance)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES
