@@ -30,6 +30,9 @@ target_link_options(zolm_options INTERFACE -fexceptions)
 #    table or CSV: it charts them from the story's figures): the wasm -5.1 KB. Kept.
 # All together: the site from 128 KB to about 110 KB, and its first frame no slower
 # (the game has grown since: the site was 160.3 KB before the last two, 156.3 KB after).
+#  - no streams in what the page's module links: the app tells a person in strings, so
+#    neither iostreams nor the locales they bring (money, time, wide characters) come
+#    along: the wasm 323.1 KB -> 229.0 KB raw, 110.2 KB -> 79.8 KB gzipped. Kept.
 target_compile_options(zolm_options INTERFACE -flto)
 target_link_options(zolm_options INTERFACE -flto)
 

@@ -34,18 +34,18 @@ bool same_file(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& err) {
+std::optional<int> refuse_dumb_terminal(const Streams& streams, std::string& err) {
     if (streams.lines || !streams.out_is_terminal || streams.term == nullptr ||
         std::string_view(streams.term) != "dumb")
         return std::nullopt;
-    err << "zolm: a dumb terminal (TERM=dumb) cannot show the game's screen; play it in "
+    err += "zolm: a dumb terminal (TERM=dumb) cannot show the game's screen; play it in "
            "another terminal, or as plain lines with --lines\n";
     return kUsageStatus;
 }
 
-void note_screens_to_file(const Streams& streams, std::ostream& err) {
+void note_screens_to_file(const Streams& streams, std::string& err) {
     if (!streams.lines && !streams.out_is_terminal && streams.in_is_terminal)
-        err << "zolm: standard output is not a terminal, so the screens go to it as escape "
+        err += "zolm: standard output is not a terminal, so the screens go to it as escape "
                "sequences; the keys come from the keyboard\n";
 }
 
@@ -64,25 +64,25 @@ std::uint64_t daily_seed(std::time_t now) {
 }
 
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
-                                          std::uint64_t clock_seed, std::ostream& out,
-                                          std::ostream& err) {
+                                          std::uint64_t clock_seed, std::string& out,
+                                          std::string& err) {
     GameStart start;
     if (command.replay_path || command.watch_path) {
         // The record's own "debug" number, so that the screens come back as they were.
         const std::string& path = command.replay_path ? *command.replay_path : *command.watch_path;
         RecordRead read = read_record_file(path);
         if (!read.error.empty()) {
-            err << "zolm: " << read.error << '\n';
+            err += "zolm: " + read.error + '\n';
             return kUsageStatus;
         }
         if (command.record_path && same_file(path, *command.record_path)) {
-            err << "zolm: options '" << (command.replay_path ? "--replay" : "--watch")
-                << "' and '--record' name the same file, and a record is never written over "
+            err += std::string("zolm: options '") + (command.replay_path ? "--replay" : "--watch") +
+                   "' and '--record' name the same file, and a record is never written over "
                    "while it is played; record into another file\n"
                    "Try 'zolm --help' for more information.\n";
             return kUsageStatus;
         }
-        if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
+        if (!read.warning.empty()) err += "zolm: " + read.warning + '\n';
         start.warning = read.warning;
         start.record_name = path;
         start.seed = read.record.seed;
@@ -93,8 +93,8 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
         const DebugFileResult debug = read_debug_file(debug_path);
         if (debug.error != 0) {
             // The game's own screen first, exactly; then, for a person, what to do.
-            out << runtime_error_line(debug) << '\n' << std::flush;
-            err << debug_file_advice(debug, debug_path, current_folder()) << '\n';
+            out += runtime_error_line(debug) + '\n';
+            err += debug_file_advice(debug, debug_path, current_folder()) + '\n';
             return debug.error;
         }
         start.seed = command.daily ? daily_seed(std::time(nullptr)) : command.seed.value_or(clock_seed);
@@ -104,7 +104,7 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
         start.record =
             std::make_unique<RecordWriter>(*command.record_path, start.seed, start.debug_value);
         if (!start.record->error().empty()) {
-            err << "zolm: " << start.record->error() << '\n';
+            err += "zolm: " + start.record->error() + '\n';
             return kUsageStatus;
         }
     }
@@ -135,26 +135,26 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     return play_game(recording, start.seed, start.debug_value);
 }
 
-int keep_record(const RecordWriter& record, int status, std::ostream& err) {
+int keep_record(const RecordWriter& record, int status, std::string& err) {
     if (record.error().empty()) return status;
     const std::string elsewhere = record.write_whole_elsewhere();
     if (!elsewhere.empty())
-        err << "zolm: " << record.error() << "; the whole record is in '"
-            << shown_name(elsewhere, std::string::npos) << "' instead\n";
+        err += "zolm: " + record.error() + "; the whole record is in '" +
+               shown_name(elsewhere, std::string::npos) + "' instead\n";
     else
-        err << "zolm: " << record.error() << ", nor any other file; here is the whole record:\n"
-            << record.text();
+        err += "zolm: " + record.error() + ", nor any other file; here is the whole record:\n" +
+               record.text();
     return status == 0 ? 1 : status;
 }
 
 std::optional<std::string> history_report(const std::string& path, HistoryFormat format,
-                                          std::ostream& err) {
+                                          std::string& err) {
     const RecordRead read = read_record_file(path);
     if (!read.error.empty()) {
-        err << "zolm: " << read.error << '\n';
+        err += "zolm: " + read.error + '\n';
         return std::nullopt;
     }
-    if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
+    if (!read.warning.empty()) err += "zolm: " + read.warning + '\n';
     const GameHistory history = history_of(read.record);
     return format == HistoryFormat::Csv ? history_csv(history) : history_table(history);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iostream>
 #include <optional>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,11 +43,13 @@ std::optional<int> answer_without_game(const zolm::CommandLine& command) {
         case CommandLine::Action::UsageError:
             std::cerr << "zolm: " << command.error << "\nTry 'zolm --help' for more information.\n";
             return zolm::kUsageStatus;
-        case CommandLine::Action::History:
-            if (const auto text = zolm::history_report(*command.history_path,
-                                                       command.history_format, std::cerr))
-                return zolm::print_text(STDOUT_FILENO, *text, std::cerr);
-            return zolm::kUsageStatus;
+        case CommandLine::Action::History: {
+            std::string err;
+            const auto text =
+                zolm::history_report(*command.history_path, command.history_format, err);
+            std::cerr << err;
+            return text ? zolm::print_text(STDOUT_FILENO, *text, std::cerr) : zolm::kUsageStatus;
+        }
         case CommandLine::Action::Play: break;
     }
     return std::nullopt;
@@ -66,11 +69,17 @@ int main(int argc, char** argv) {
 
     const Streams streams{::isatty(STDOUT_FILENO) == 1, ::isatty(STDIN_FILENO) == 1,
                           std::getenv("TERM"), command.lines};
-    if (const auto status = refuse_dumb_terminal(streams, std::cerr)) return *status;
-    auto prepared = prepare_game(command, "debug", seed_from_clock(), std::cout, std::cerr);
+    std::string out, err;
+    if (const auto status = refuse_dumb_terminal(streams, err)) {
+        std::cerr << err;
+        return *status;
+    }
+    auto prepared = prepare_game(command, "debug", seed_from_clock(), out, err);
+    if (std::holds_alternative<GameStart>(prepared)) note_screens_to_file(streams, err);
+    std::cout << out << std::flush;  // the game's own screen first, then what a person is told
+    std::cerr << err;
     if (const int* status = std::get_if<int>(&prepared)) return *status;
     GameStart& start = std::get<GameStart>(prepared);
-    note_screens_to_file(streams, std::cerr);
 
     ProgramEnd end;
     int output_error = 0;
@@ -87,8 +96,9 @@ int main(int argc, char** argv) {
     // Said before the game, and since drawn over: said again where it can be read.
     if (!start.warning.empty() && streams.out_is_terminal && ::isatty(STDERR_FILENO) == 1)
         std::cerr << "zolm: " << start.warning << '\n';
-    const int status =
-        start.record ? keep_record(*start.record, end.status, std::cerr) : end.status;
+    err.clear();
+    const int status = start.record ? keep_record(*start.record, end.status, err) : end.status;
+    std::cerr << err;
     if (end.signal != 0) {
         std::signal(end.signal, SIG_DFL);
         std::raise(end.signal);

@@ -4,7 +4,6 @@
 // how it ended and what there is to say (web_glue.js lists the messages).
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include <emscripten.h>
@@ -108,16 +107,16 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Play: break;
     }
 
-    std::ostringstream out, err;
+    std::string out, err;
     auto prepared = prepare_game(command, "debug", page_clock_seed(), out, err);
     if (const int* status = std::get_if<int>(&prepared))
-        return tell_end(*status, "not started", out.str() + err.str());
+        return tell_end(*status, "not started", out + err);
     GameStart& start = std::get<GameStart>(prepared);
-    if (!err.str().empty()) tell_note(err.str());
-    err.str("");
+    if (!err.empty()) tell_note(err);
+    err.clear();
 
     WebBackend page(facts_of(start));
     const ProgramEnd end = play_prepared(page, start);
     const int status = start.record ? keep_record(*start.record, end.status, err) : end.status;
-    return tell_end(status, how_it_ended(end), err.str(), &page);
+    return tell_end(status, how_it_ended(end), err, &page);
 }
