@@ -33,6 +33,8 @@ target_link_options(zolm_options INTERFACE -fexceptions)
 #  - no streams in what the page's module links: the app tells a person in strings, so
 #    neither iostreams nor the locales they bring (money, time, wide characters) come
 #    along: the wasm 323.1 KB -> 229.0 KB raw, 110.2 KB -> 79.8 KB gzipped. Kept.
+#  - no std::filesystem (the current folder from getcwd, a record's other places as
+#    text): the wasm 79.8 KB -> 76.6 KB gzipped. Kept.
 target_compile_options(zolm_options INTERFACE -flto)
 target_link_options(zolm_options INTERFACE -flto)
 

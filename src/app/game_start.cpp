@@ -1,11 +1,12 @@
 #include "app/game_start.hpp"
 
+#include <climits>
+#include <cstring>
 #include <ctime>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/debug_file.hpp"
 #include "app/game_history.hpp"
@@ -20,9 +21,10 @@ namespace {
 
 // Empty when it cannot be named (removed while we stand in it).
 std::string current_folder() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::string() : folder.string();
+    std::string folder(PATH_MAX, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr) return "";
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
 }
 
 // Whether both name one file: the same device and inode, whatever the names.

@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <type_traits>
 
 #include "app/shown_text.hpp"
@@ -358,14 +357,13 @@ void RecordWriter::write_all(const std::string& text) {
 }
 
 std::string RecordWriter::write_whole_elsewhere() const {
-    const std::filesystem::path path(path_);
+    // Beside the record, else in the temporary folder under the record's own name.
     const char* tmpdir = std::getenv("TMPDIR");
-    const std::filesystem::path folders[] = {
-        path.parent_path(),
-        tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp",
-    };
-    for (const std::filesystem::path& folder : folders) {
-        std::string name = (folder / path.filename()).string() + ".XXXXXX";
+    std::string temporary = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    if (temporary.back() != '/') temporary += '/';
+    const std::string places[] = {path_, temporary + path_.substr(path_.rfind('/') + 1)};
+    for (const std::string& place : places) {
+        std::string name = place + ".XXXXXX";
         const int fd = ::mkstemp(name.data());
         if (fd < 0) continue;
         const int error = write_whole(fd, text_);
