@@ -269,9 +269,11 @@ const touch = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoint
 function showKeypad(shown) {
   keypad.show(shown);
   buttons.keypad.setAttribute('aria-pressed', String(shown));
-  fit();
 }
-buttons.keypad.addEventListener('click', () => showKeypad(!keypad.shown));
+buttons.keypad.addEventListener('click', () => {
+  showKeypad(!keypad.shown);
+  fit();
+});
 if (document.fullscreenEnabled) {
   buttons.fullscreen.addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -335,9 +337,12 @@ const watching = attachWatching({
   },
 });
 
-const fit = fitScreen(screen, gameElement, stateElement);
+// Everything that takes room is in place before the screen is fitted, once; the focus,
+// which lays the page out, goes first, so that the fit starts from that layout.
 const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement, onLayout: () => fit() });
 showKeypad(touch);
+focusKeys();
+const fit = fitScreen(screen, gameElement, stateElement);
 const { problems, args, debugText } = readAddress();
 if (watching.openAddress()) {
   // a game to watch: the link says which
@@ -349,7 +354,6 @@ if (watching.openAddress()) {
   start({ args, debugText });
 }
 watching.listen();
-focusKeys();
 
 // ---- the seam for tests and tools ----
 

@@ -35,7 +35,7 @@ function readingKey(event) {
 // container: the element the page's controls are in (the switch goes first in it,
 // after its heading); help: the page's help, after which the mode's own goes; rows:
 // the screen's rows, named as a region to find them by. onLayout() is called when the
-// mode's help shows or hides.
+// mode's help shows or hides, not at first: the page lays itself out once it is all there.
 export function createReader({ container, help, rows, onLayout = () => {} }) {
   const keysHelp = READING_KEYS.map(({ letter, does }) => `Alt+Shift+${letter} ${does}`).join(', ');
   const modeHelp = element('p', { id: 'reader-help', className: 'help reader-help' },
@@ -69,7 +69,6 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
     button.setAttribute('aria-pressed', String(on));
     modeHelp.hidden = !on;
     if (!on) said.replaceChildren();
-    onLayout();
   }
 
   // Each announcement is a new element: said again, it is a new addition to the
@@ -84,6 +83,7 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
   button.addEventListener('click', () => {
     remember(!on);
     show(!on);
+    onLayout();
   });
   window.addEventListener('keydown', (event) => {
     if (!on) return;
