@@ -72,10 +72,11 @@ function focusKeys() {
 
 function showTitle() {
   const figures = page.game && page.game.facts && page.game.facts.figures;
-  if (page.name === 'watching') document.title = `Watching seed ${page.story.seed} · ${TITLE}`;
-  else if (page.name === 'ended') document.title = `Game over · ${TITLE}`;
-  else if (figures) document.title = `${figures.date} · ${figures.rating_text}% · ${TITLE}`;
-  else document.title = TITLE;
+  let title = TITLE;
+  if (page.name === 'watching') title = `Watching seed ${page.story.seed} · ${TITLE}`;
+  else if (page.name === 'ended') title = `Game over · ${TITLE}`;
+  else if (figures) title = `${figures.date} · ${figures.rating_text}% · ${TITLE}`;
+  if (document.title !== title) document.title = title;  // the browser's own work, each time
 }
 
 // Continue offers the newest kept game but the one being played.

@@ -1,6 +1,7 @@
 // What the page costs, pinned only where a figure does not hang on the machine's load
 // (tools/measure_web.mjs takes the timings): a page idle at a menu does no style or
-// layout work, the cursor blinking on the compositor.
+// layout work, the cursor blinking on the compositor; keys rewrite only the rows the game
+// changed, once for keys typed together, into the spans already there.
 //   node tests/web/performance.test.mjs [SITE_DIR]
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -37,6 +38,46 @@ test('idle at a menu: no style recalculation each frame, no layout; the blink is
     .filter((property) => !['offset', 'easing', 'composite', 'computedOffset'].includes(property)));
   assert.ok(animated.length > 0, 'the cursor blinks');
   assert.deepEqual([...new Set(animated)], ['opacity']);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// Which rows of the page's screen a script of keys rewrote, and how: each mutation's row
+// (1-25) and type.
+async function rowsRewritten(page, bytes) {
+  return page.evaluate((keys) => new Promise((done) => {
+    const rows = [...document.querySelectorAll('.rows > .row')];
+    const written = [];
+    const observer = new MutationObserver((records) => {
+      for (const record of records) {
+        const row = rows.findIndex((line) => line.contains(record.target)) + 1;
+        if (row > 0) written.push([row, record.type]);
+      }
+    });
+    observer.observe(document.querySelector('.rows'), { subtree: true, childList: true, characterData: true });
+    zolm.type(keys);
+    const check = () => {
+      if (!zolm.waiting) { setTimeout(check, 5); return; }
+      observer.takeRecords();
+      observer.disconnect();
+      setTimeout(() => done(written), 0);
+    };
+    check();
+  }), bytes);
+}
+
+test('a key rewrites only the rows the game changed, once, in the spans already there', async () => {
+  const page = await newPage(session);
+  await openGame(page, session.url({ seed: 7 }));
+  await type(page, 'g');
+  await type(page, 'x');  // the first day's menu
+  const before = (await page.evaluate(() => zolm.screen())).rows;
+  // Down, Down, Up typed at once: one paint at the wait, the marker one entry down.
+  const written = await rowsRewritten(page, '\x1b[B\x1b[B\x1b[A');
+  const after = (await page.evaluate(() => zolm.screen())).rows;
+  const changed = after.map((row, i) => (row !== before[i] ? i + 1 : 0)).filter(Boolean);
+  assert.equal(changed.length, 2, 'the marker left a row and came to another');
+  assert.deepEqual(written, changed.map((row) => [row, 'characterData']));
   assert.deepEqual(page.problems, []);
   await page.close();
 });
