@@ -47,12 +47,16 @@ export function keptGames(store = browserStorage()) {
 // Keeps (or keeps again) a game, played `now`; false when the storage would not.
 export function keepGame(game, store = browserStorage(), now = Date.now()) {
   if (!store) return false;
+  let fresh;
   try {
+    fresh = store.getItem(PREFIX + game.id) === null;
     store.setItem(PREFIX + game.id, JSON.stringify({ ...game, played: now }));
   } catch (_) {
     return false;  // full
   }
-  for (const old of keptGames(store).slice(KEPT)) store.removeItem(PREFIX + old.id);
+  // Only a game kept for the first time can make one too many: reading every kept game
+  // at every key would cost more the more there are.
+  if (fresh) for (const old of keptGames(store).slice(KEPT)) store.removeItem(PREFIX + old.id);
   return true;
 }
 

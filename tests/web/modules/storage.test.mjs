@@ -46,6 +46,18 @@ test('newest first; the newest eight kept; foreign entries left alone', () => {
   assert.equal(keptGames(store)[0].id, 'g9');
 });
 
+test('a game kept again, at each key, reads no other kept game', () => {
+  const store = fakeStorage();
+  for (let i = 0; i < KEPT; i++) keepGame({ id: `g${i}`, record: `r${i}`, seed: String(i), summary: {} }, store, i);
+  const read = [];
+  const getItem = store.getItem;
+  store.getItem = (key) => { read.push(key); return getItem(key); };
+  keepGame({ id: 'g3', record: 'r3 and a key', seed: '3', summary: {} }, store, 100);
+  assert.deepEqual(read, ['zolm.game.g3']);
+  keepGame({ id: 'new', record: 'r', seed: '9', summary: {} }, store, 101);  // one too many: the oldest goes
+  assert.deepEqual(keptGames(store).map((game) => game.id), ['new', 'g3', 'g7', 'g6', 'g5', 'g4', 'g2', 'g1']);
+});
+
 test('storage that refuses or is not there', () => {
   const full = { ...fakeStorage(), setItem() { throw new DOMException('full', 'QuotaExceededError'); } };
   assert.equal(keepGame({ id: 'a', record: 'r', seed: '1', summary: {} }, full), false);
