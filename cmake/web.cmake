@@ -35,6 +35,7 @@ target_link_options(zolm_options INTERFACE -fexceptions)
 #    along: the wasm 323.1 KB -> 229.0 KB raw, 110.2 KB -> 79.8 KB gzipped. Kept.
 #  - no std::filesystem (the current folder from getcwd, a record's other places as
 #    text): the wasm 79.8 KB -> 76.6 KB gzipped. Kept.
+#  - no options' help in the page's module (the page has its own): -1.5 KB. Kept.
 target_compile_options(zolm_options INTERFACE -flto)
 target_link_options(zolm_options INTERFACE -flto)
 

@@ -97,11 +97,13 @@ const char* how_it_ended(const ProgramEnd& end) {
 int main(int argc, char** argv) {
     const CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
-        case CommandLine::Action::Help: return tell_end(0, "not started", help_text());
         case CommandLine::Action::Version: return tell_end(0, "not started", version_text());
         case CommandLine::Action::UsageError:
             return tell_end(kUsageStatus, "not started", "zolm: " + command.error + "\n");
-        // The page shows a game's days itself (the story's figures), and asks for no table.
+        // The page has help of its own and shows a game's days itself (the story's
+        // figures): neither the options' help nor a table is linked into its module.
+        case CommandLine::Action::Help:
+            return tell_end(kUsageStatus, "not started", "zolm: --help is for a terminal\n");
         case CommandLine::Action::History:
             return tell_end(kUsageStatus, "not started", "zolm: --history is for a terminal\n");
         case CommandLine::Action::Play: break;
