@@ -40,17 +40,21 @@ export function createScreen(element) {
   let cursorAt = [1, 1];
   let cursorVisible = true;
   let blinkPhase = false;
+  let placed = null;  // where the cursor was last placed, in what colour
 
   function placeCursor() {
     const [column, row] = cursorAt;
+    const colour = colours[row - 1][column - 1];
+    cursor.hidden = !cursorVisible;
+    const place = `${column},${row},${colour}`;
+    if (place === placed) return;  // nothing to restyle
+    placed = place;
     cursor.style.setProperty('--column', column - 1);
     cursor.style.setProperty('--row', row - 1);
-    const colour = colours[row - 1][column - 1];
     // A cursor that moved shows at once, as a card's does, whatever its blink: its
     // blink starts again under the other of two names.
     blinkPhase = !blinkPhase;
     cursor.className = `cursor ${blinkPhase ? 'blink-a' : 'blink-b'} ${colour === null ? 'cd' : `c${colour}`}`;
-    cursor.hidden = !cursorVisible;
   }
   placeCursor();
 
