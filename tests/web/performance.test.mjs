@@ -1,12 +1,18 @@
 // What the page costs, pinned only where a figure does not hang on the machine's load
 // (tools/measure_web.mjs takes the timings): a page idle at a menu does no style or
-// layout work, the cursor blinking on the compositor; keys rewrite only the rows the game
-// changed, once for keys typed together, into the spans already there.
+// layout work, the cursor blinking on the compositor; what the first frame loads stays
+// under its budget; keys rewrite only the rows the game changed, once for keys typed
+// together, into the spans already there.
 //   node tests/web/performance.test.mjs [SITE_DIR]
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { after, before, test } from 'node:test';
+import { gzipSync } from 'node:zlib';
 
-import { newPage, openGame, startBrowser, type } from './harness.mjs';
+import { newPage, openGame, siteDir, startBrowser, type } from './harness.mjs';
+
+const FIRST_FRAME_BUDGET = 100 * 1024;  // bytes, gzipped
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -40,6 +46,29 @@ test('idle at a menu: no style recalculation each frame, no layout; the blink is
   assert.deepEqual([...new Set(animated)], ['opacity']);
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+test('what the first frame loads stays under its budget; the rest comes after it', async () => {
+  const context = await session.browser.createBrowserContext();  // nothing cached
+  const page = await newPage(session, { context });
+  await page.evaluateOnNewDocument(() => {
+    window.questionPainted = null;
+    new PerformanceObserver((entries) => {
+      for (const entry of entries.getEntries())
+        if (window.questionPainted === null && /Textcolor\?/.test(entry.element?.textContent)) window.questionPainted = entry.renderTime;
+    }).observe({ type: 'element', buffered: true });
+  });
+  await openGame(page, session.url({ seed: 1 }));
+  await page.waitForFunction(() => window.questionPainted !== null);
+  const files = await page.evaluate(() => ['index.html', ...performance.getEntriesByType('resource')
+    .filter((entry) => entry.startTime < window.questionPainted)
+    .map((entry) => new URL(entry.name).pathname.split('/').pop())]);
+  const bytes = files.reduce((total, name) => total + gzipSync(readFileSync(join(siteDir, name)), { level: 9 }).length, 0);
+  assert.ok(files.includes('zolm.wasm') && files.includes('page.js'), files.join(', '));
+  assert.ok(bytes <= FIRST_FRAME_BUDGET, `the first frame loads ${bytes} bytes gzipped: ${files.join(', ')}`);
+  assert.deepEqual(files.filter((name) => /^(later|uplot)/.test(name)), []);
+  assert.deepEqual(page.problems, []);
+  await context.close();
 });
 
 // Which rows of the page's screen a script of keys rewrote, and how: each mutation's row
