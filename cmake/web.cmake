@@ -36,6 +36,8 @@ target_link_options(zolm_options INTERFACE -fexceptions)
 #  - no std::filesystem (the current folder from getcwd, a record's other places as
 #    text): the wasm 79.8 KB -> 76.6 KB gzipped. Kept.
 #  - no options' help in the page's module (the page has its own): -1.5 KB. Kept.
+#  - kept out of Asyncify's instrumentation (below): the game's own functions that only
+#    read, check or write text: the wasm 75.1 KB -> 68.6 KB gzipped. Kept.
 target_compile_options(zolm_options INTERFACE -flto)
 target_link_options(zolm_options INTERFACE -flto)
 
@@ -71,9 +73,11 @@ set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_GAME_DIR}
 # through the exceptions' invoke_* wrappers: indirect calls must stay instrumented, since
 # the wait is reached through the Backend's virtual calls. The C and C++ libraries never
 # call back into a wait (no std::function or callback of theirs leads to a screen), so
-# they are left out: a quarter less to download. Should one ever hold a screen that waits,
-# the browser tests fail at that screen (Asyncify cannot unwind it). The default stack is
-# too small for the game's deepest wait.
+# they are left out: a quarter less to download. So are the game's own functions that only
+# read, check or write text (the command line, records, the "debug" file, numbers, what a
+# screen reader is told): none is ever on the stack while the game waits. Should one ever
+# hold a screen that waits, the browser tests fail at that screen (Asyncify cannot unwind
+# it). The default stack is too small for the game's deepest wait.
 set(ZOLM_ASYNCIFY_REMOVE "${CMAKE_BINARY_DIR}/asyncify-remove.txt")
 file(CONFIGURE OUTPUT "${ZOLM_ASYNCIFY_REMOVE}" CONTENT [=[
 std::*
@@ -105,6 +109,49 @@ zolm::WebBackend::show*
 zolm::WebBackend::menu_shown*
 *write_panel*
 zolm::figures_now*
+*combination_error*
+*used_together*
+*file_name_error*
+*needs_value*
+*take_seed*
+zolm::prepare_game*
+zolm::read_record_file*
+zolm::parse_record*
+*header_error*
+*not_a_record*
+*key_line_error*
+*record_lines*
+zolm::record_header*
+zolm::record_key_line*
+*not_regular*
+*system_error*
+zolm::RecordWriter::*
+zolm::read_debug_file*
+zolm::debug_file_advice*
+zolm::runtime_error_line*
+*current_folder*
+zolm::shown_name*
+zolm::keep_record*
+*tell_end*
+*tell_note*
+zolm::format_real*
+zolm::date_text*
+*json_figures*
+*json_number*
+zolm::history_json*
+zolm::viewer_title*
+zolm::screen_change*
+zolm::whole_screen*
+zolm::announcement*
+zolm::panel_said*
+zolm::screen_said*
+zolm::menu_said*
+zolm::entry_said*
+zolm::view_of*
+zolm::status_panel_place*
+zolm::KeyDecoder::*
+zolm::WebBackend::read_input*
+snprintf
 ]=] @ONLY)
 target_link_options(zolm PRIVATE
   -sASYNCIFY
