@@ -70,13 +70,14 @@ function focusKeys() {
 
 // ---- what the page shows besides the screen, from its state ----
 
+let shownTitle = null;
 function showTitle() {
   const figures = page.game && page.game.facts && page.game.facts.figures;
   let title = TITLE;
   if (page.name === 'watching') title = `Watching seed ${page.story.seed} · ${TITLE}`;
   else if (page.name === 'ended') title = `Game over · ${TITLE}`;
   else if (figures) title = `${figures.date} · ${figures.rating_text}% · ${TITLE}`;
-  if (document.title !== title) document.title = title;  // the browser's own work, each time
+  if (title !== shownTitle) document.title = shownTitle = title;  // the browser's own work, each time
 }
 
 // Continue offers the newest kept game but the one being played.
@@ -338,12 +339,10 @@ const watching = attachWatching({
   },
 });
 
-// Everything that takes room is in place before the screen is fitted, once; the focus,
-// which lays the page out, goes first, so that the fit starts from that layout.
 const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement, onLayout: () => fit() });
 showKeypad(touch);
-focusKeys();
-const fit = fitScreen(screen, gameElement, stateElement);
+// The game first, as soon as its messages have somewhere to go: its module is made
+// while the page lays itself out, and it paints once that is done.
 const { problems, args, debugText } = readAddress();
 if (watching.openAddress()) {
   // a game to watch: the link says which
@@ -354,6 +353,10 @@ if (watching.openAddress()) {
 } else {
   start({ args, debugText });
 }
+// Everything that takes room is in place before the screen is fitted, once; the focus,
+// which lays the page out, goes first, so that the fit starts from that layout.
+focusKeys();
+const fit = fitScreen(screen, gameElement, stateElement);
 watching.listen();
 
 // ---- the seam for tests and tools ----
