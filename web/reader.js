@@ -35,8 +35,9 @@ function readingKey(event) {
 // container: the element the page's controls are in (the switch goes first in it,
 // after its heading); help: the page's help, after which the mode's own goes; rows:
 // the screen's rows, named as a region to find them by. onLayout() is called when the
-// mode's help shows or hides, not at first: the page lays itself out once it is all there.
-export function createReader({ container, help, rows, onLayout = () => {} }) {
+// mode's help shows or hides, not at first: the page lays itself out once it is all there;
+// afterSwitch() once the switch has done its job.
+export function createReader({ container, help, rows, onLayout = () => {}, afterSwitch = () => {} }) {
   const keysHelp = READING_KEYS.map(({ letter, does }) => `Alt+Shift+${letter} ${does}`).join(', ');
   const modeHelp = element('p', { id: 'reader-help', className: 'help reader-help' },
     'Screen-reader mode: after each key the lines that changed are said, the menu and the ' +
@@ -71,19 +72,18 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
     if (!on) said.replaceChildren();
   }
 
-  // Each announcement is a new element: said again, it is a new addition to the
-  // region, which readers announce, where the same text written over the same
-  // text may not be.
+  // Each line is an element of its own, new each time: said again, it is a new
+  // addition to the region, which readers announce (the same text written over the
+  // same text may not be), and a reader says each line apart, never run together.
   function announce(lines) {
-    const item = element('div');
-    for (const line of lines) item.append(element('p', {}, line));
-    said.replaceChildren(item);
+    said.replaceChildren(...lines.map((line) => element('p', {}, line)));
   }
 
   button.addEventListener('click', () => {
     remember(!on);
     show(!on);
     onLayout();
+    afterSwitch();
   });
   window.addEventListener('keydown', (event) => {
     if (!on) return;
@@ -97,6 +97,7 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
   show(remembered());
 
   return {
+    bar,  // the page's switches for players who need them
     // What the game says of a wait, or with last of its last screen.
     heard(next) {
       reading = next;

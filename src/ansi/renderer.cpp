@@ -21,7 +21,9 @@ const char* const kWrapOn = "\x1b[?7h";
 // Only a big update is worth hiding the cursor for while it runs about.
 constexpr std::size_t kBigUpdate = 3 * kColumns;
 
-std::vector<std::string> notice_lines(int columns, int rows) {
+}  // namespace
+
+std::vector<std::string> size_notice_lines(int columns, int rows) {
     std::istringstream words("Please make the window at least 80x24.");
     std::vector<std::string> lines;
     const std::size_t width = static_cast<std::size_t>(columns);
@@ -37,6 +39,8 @@ std::vector<std::string> notice_lines(int columns, int rows) {
     }
     return lines;
 }
+
+namespace {
 
 // A blank looks the same in every colour: the background is never set.
 bool looks_same(const Cell& a, const Cell& b) {
@@ -350,7 +354,7 @@ std::string Renderer::flush(const Screen& screen) {
 std::string Renderer::size_notice(int columns, int rows) {
     std::string out = kClear;
     out += kWrapOff;
-    const std::vector<std::string> lines = notice_lines(columns, rows);
+    const std::vector<std::string> lines = size_notice_lines(columns, rows);
     for (std::size_t i = 0; i < lines.size(); ++i)
         out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
     out += kWrapOn;

@@ -6,11 +6,15 @@
 // erasing blank stretches) it takes the shortest. Pure: the caller writes the
 // bytes.
 #include <string>
+#include <vector>
 
 #include "ansi/terminal_pen.hpp"
 #include "console/screen.hpp"
 
 namespace zolm {
+
+// The request for a larger window, in lines that fit a window of `columns` x `rows`.
+std::vector<std::string> size_notice_lines(int columns, int rows);
 
 class Renderer {
 public:

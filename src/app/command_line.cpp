@@ -1,17 +1,14 @@
 #include "app/command_line.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/options.hpp"
 #include "app/shown_text.hpp"
+#include "system/files.hpp"
 
 namespace zolm {
 
@@ -28,6 +25,7 @@ constexpr std::string_view kHelpHead =
     "\n"
     "Options:\n";
 
+// The help's lines after the options, up to the line of the keys that end the game.
 constexpr std::string_view kHelpTail =
     "\n"
     "A record FILE is a regular file, not \"-\": standard input and output are the\n"
@@ -35,14 +33,25 @@ constexpr std::string_view kHelpTail =
     "game, and into another file than the one played. A record cut off in its\n"
     "last line (a crash) replays its complete lines.\n"
     "\n"
+    "A record FILE that is read (--replay, --watch, --history, --link, --race, a\n"
+    "board's entries) may also be a link to the game: an address ending in #g=...,\n"
+    "or that fragment alone (./#g=... names a file). A link's &k=N opens --watch\n"
+    "at key N, paused.\n"
+    "\n"
     "A file named \"debug\" must be in the current directory (echo 0 > debug makes\n"
     "one). When its first number is 1 the status panel also shows the hidden\n"
     "counts; 0 plays normally. A replay takes that number from its record and does\n"
     "not read the \"debug\" file.\n"
     "\n"
     "Keys: 8 or Up and 2 or Down move the marker, x (or Ctrl+Enter, the same as\n"
-    "Ctrl+J) confirms, w cancels; w in the main menu offers to quit (y/n).\n"
-    "Ctrl-C ends at once; Ctrl-Z suspends.\n"
+    "Ctrl+J) confirms, w cancels; w in the main menu offers to quit (y/n).\n";
+
+// That line, in each edition.
+constexpr std::string_view kTerminalKeys = "Ctrl-C ends at once; Ctrl-Z suspends.\n";
+constexpr std::string_view kWindowsKeys =
+    "Ctrl-C or Ctrl+Break ends at once; Ctrl-Z is a key like any other.\n";
+
+constexpr std::string_view kHelpEnd =
     "\n"
     "A terminal with TERM=dumb is refused, unless with --lines. When standard\n"
     "output is not a terminal, the screens go to it as escape sequences, or as\n"
@@ -50,10 +59,12 @@ constexpr std::string_view kHelpTail =
     "\n"
     "Exit status:\n"
     "  0    the game ended: victory, defeat or quitting\n"
-    "  1    the help, the version, the screens or the record could not be written\n"
+    "  1    the help, the version, a report, the screens or the record could not\n"
+    "       be written\n"
     "  2    there is no \"debug\" file (another error number when it cannot be read)\n"
     "  106  the \"debug\" file does not begin with a number\n"
-    "  64   a bad command line, a record file that cannot be used, or TERM=dumb\n"
+    "  64   a bad command line, a record file, link or board that cannot be used,\n"
+    "       or TERM=dumb\n"
     "  255  Ctrl-C, or the end of the input\n";
 
 // Where an option's help begins on its line, and where its name does.
@@ -90,8 +101,25 @@ std::string file_name_error(const Option& option, std::string_view value) {
 }
 
 std::string needs_value(const Option& option) {
-    return "option '" + std::string(option.name) + "' needs " +
-           (option.value == OptionValue::Number ? "a number" : "a file name");
+    const char* what = option.value == OptionValue::Number    ? "a number"
+                       : option.value == OptionValue::Address ? "an address"
+                                                              : "a file name";
+    return "option '" + std::string(option.name) + "' needs " + what;
+}
+
+// "" when one of the options that `option` needs is given, else what it needs.
+std::string needs_error(const Option& option, const std::vector<bool>& given) {
+    std::string wanted;
+    for (std::string_view names = option.needs; !names.empty();) {
+        const std::size_t end = std::min(names.find(' '), names.size());
+        const Option* needed = find_option(names.substr(0, end));
+        names.remove_prefix(std::min(end + 1, names.size()));
+        if (needed == nullptr) continue;
+        if (given[index_of(*needed)]) return "";
+        wanted += std::string(wanted.empty() ? "" : " or ") + "'" + std::string(needed->name) +
+                  " " + std::string(value_name(needed->value)) + "'";
+    }
+    return wanted.empty() ? "" : "option '" + std::string(option.name) + "' needs " + wanted;
 }
 
 bool picks_game(const Option& option) {
@@ -116,14 +144,9 @@ std::string combination_error(const std::vector<bool>& given) {
             if (given[i] && given[j] && table[i].role == OptionRole::TellsGame &&
                 table[j].role == OptionRole::NeedsPlay)
                 return used_together(table[i], table[j]);
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        if (!given[i] || table[i].needs.empty()) continue;
-        const Option* needed = find_option(table[i].needs);
-        if (needed != nullptr && !given[index_of(*needed)])
-            return "option '" + std::string(table[i].name) + "' needs '" +
-                   std::string(needed->name) + " " + std::string(value_name(needed->value)) +
-                   "'";
-    }
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (given[i])
+            if (std::string error = needs_error(table[i], given); !error.empty()) return error;
     return "";
 }
 
@@ -173,25 +196,21 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return command;
 }
 
-std::string help_text() {
+std::string help_text(Edition edition) {
     std::string text(kHelpHead);
     for (const Option& option : options()) text += option_help(option);
-    return text + std::string(kHelpTail);
+    text += kHelpTail;
+    text += edition == Edition::Windows ? kWindowsKeys : kTerminalKeys;
+    return text + std::string(kHelpEnd);
 }
 
 std::string version_text() { return "zolm " ZOLM_VERSION "\n"; }
 
 int print_text(int fd, std::string_view text, std::ostream& err) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err << "zolm: write error: " << std::strerror(n < 0 ? errno : EIO) << '\n';
-            return 1;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
+    SystemError error;
+    if (write_all_to(fd, text, error)) return 0;
+    err << "zolm: write error: " << error.text << '\n';
+    return 1;
 }
 
 }  // namespace zolm

@@ -8,6 +8,7 @@ namespace zolm {
 
 KeyEvent DayLog::wait_key(const Screen& screen) {
     look();
+    looked();
     const KeyEvent key = inner_.wait_key(screen);
     count(key);
     return key;
@@ -16,6 +17,7 @@ KeyEvent DayLog::wait_key(const Screen& screen) {
 std::optional<KeyEvent> DayLog::wait_key_for(const Screen& screen,
                                              std::chrono::milliseconds timeout) {
     look();
+    looked();
     const std::optional<KeyEvent> key = inner_.wait_key_for(screen, timeout);
     if (key) count(*key);
     return key;

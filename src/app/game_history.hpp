@@ -56,6 +56,11 @@ public:
     // The days so far; `ended` once the game has ended (play_game returned that).
     GameHistory history(std::optional<ProgramEnd> ended = std::nullopt) const;
 
+protected:
+    // At each wait, once the game has been looked at: for what watches the days.
+    virtual void looked() {}
+    const GameHistory& so_far() const { return history_; }
+
 private:
     void look();
     void count(const KeyEvent& key);

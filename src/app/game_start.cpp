@@ -1,40 +1,20 @@
 #include "app/game_start.hpp"
 
-#include <climits>
-#include <cstring>
+#include <chrono>
 #include <ctime>
 #include <string_view>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "app/debug_file.hpp"
 #include "app/game_history.hpp"
+#include "app/game_link.hpp"
 #include "app/history_text.hpp"
+#include "app/race.hpp"
 #include "app/record_backends.hpp"
 #include "app/shown_text.hpp"
 #include "days/game_flow.hpp"
+#include "system/files.hpp"
 
 namespace zolm {
-
-namespace {
-
-// Empty when it cannot be named (removed while we stand in it).
-std::string current_folder() {
-    std::string folder(PATH_MAX, '\0');
-    if (::getcwd(folder.data(), folder.size()) == nullptr) return "";
-    folder.resize(std::strlen(folder.c_str()));
-    return folder;
-}
-
-// Whether both name one file: the same device and inode, whatever the names.
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-}  // namespace
 
 std::optional<int> refuse_dumb_terminal(const Streams& streams, std::string& err) {
     if (streams.lines || !streams.out_is_terminal || streams.term == nullptr ||
@@ -52,45 +32,70 @@ void note_screens_to_file(const Streams& streams, std::string& err) {
 }
 
 std::uint64_t seed_from_clock() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000ULL +
-           static_cast<std::uint64_t>(now.tv_nsec);
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+// The system clock counts from 1970-01-01 00:00 UTC: its days are the days in UTC.
 std::uint64_t daily_seed(std::time_t now) {
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    return static_cast<std::uint64_t>(utc.tm_year + 1900) * 10000 +
-           static_cast<std::uint64_t>(utc.tm_mon + 1) * 100 + static_cast<std::uint64_t>(utc.tm_mday);
+    using namespace std::chrono;
+    const year_month_day date{floor<days>(system_clock::from_time_t(now))};
+    return static_cast<std::uint64_t>(static_cast<int>(date.year())) * 10000 +
+           static_cast<unsigned>(date.month()) * 100 + static_cast<unsigned>(date.day());
 }
+
+namespace {
+
+// The option that names the record a game is played from, and its value.
+std::optional<std::pair<const char*, std::string>> played_record(const CommandLine& command) {
+    if (command.replay_path) return std::pair("--replay", *command.replay_path);
+    if (command.watch_path) return std::pair("--watch", *command.watch_path);
+    if (command.race_path) return std::pair("--race", *command.race_path);
+    return std::nullopt;
+}
+
+// The game of the record that `option` names, or its exit status.
+std::optional<int> take_record(const CommandLine& command, const char* option,
+                               const std::string& source, GameStart& start, std::string& err) {
+    RecordSource read = read_record_source(source);
+    if (!read.read.error.empty()) {
+        err += "zolm: " + read.read.error + '\n';
+        return kUsageStatus;
+    }
+    if (command.record_path && !is_link(source) && same_file(source, *command.record_path)) {
+        err += std::string("zolm: options '") + option +
+               "' and '--record' name the same file, and a record is never written over "
+               "while it is played; record into another file\n"
+               "Try 'zolm --help' for more information.\n";
+        return kUsageStatus;
+    }
+    if (!read.read.warning.empty()) err += "zolm: " + read.read.warning + '\n';
+    Record& record = read.read.record;
+    start.warning = read.read.warning;
+    start.record_name = is_link(source) ? "a link" : source;
+    start.seed = record.seed;
+    start.debug_value = record.debug_value;
+    if (command.race_path) {
+        start.ghost = history_of(record);  // raced from its start: none of its keys are ours
+        return std::nullopt;
+    }
+    start.replay_keys = std::move(record.keys);
+    start.watch = command.watch_path.has_value();
+    if (start.watch) start.watch_at = read.key;
+    return std::nullopt;
+}
+
+}  // namespace
 
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::string& out,
                                           std::string& err) {
     GameStart start;
-    if (command.replay_path || command.watch_path) {
+    if (const auto played = played_record(command)) {
         // The record's own "debug" number, so that the screens come back as they were.
-        const std::string& path = command.replay_path ? *command.replay_path : *command.watch_path;
-        RecordRead read = read_record_file(path);
-        if (!read.error.empty()) {
-            err += "zolm: " + read.error + '\n';
-            return kUsageStatus;
-        }
-        if (command.record_path && same_file(path, *command.record_path)) {
-            err += std::string("zolm: options '") + (command.replay_path ? "--replay" : "--watch") +
-                   "' and '--record' name the same file, and a record is never written over "
-                   "while it is played; record into another file\n"
-                   "Try 'zolm --help' for more information.\n";
-            return kUsageStatus;
-        }
-        if (!read.warning.empty()) err += "zolm: " + read.warning + '\n';
-        start.warning = read.warning;
-        start.record_name = path;
-        start.seed = read.record.seed;
-        start.debug_value = read.record.debug_value;
-        start.replay_keys = std::move(read.record.keys);
-        start.watch = command.watch_path.has_value();
+        if (const auto status = take_record(command, played->first, played->second, start, err))
+            return *status;
     } else {
         const DebugFileResult debug = read_debug_file(debug_path);
         if (debug.error != 0) {
@@ -113,13 +118,30 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
     return start;
 }
 
+namespace {
+
+// Our game from its start with the ghost beside it, recorded when asked.
+ProgramEnd play_race(TimedBackend& terminal, GameStart& start) {
+    GhostRace race(terminal, *start.ghost, shown_name(start.record_name));
+    std::optional<RecordingBackend> recording;
+    if (start.record) recording.emplace(race, *start.record);
+    TimedBackend& game = recording ? static_cast<TimedBackend&>(*recording) : race;
+    const ProgramEnd end = play_game(game, start.seed, start.debug_value);
+    start.raced = race.history(end);
+    return end;
+}
+
+}  // namespace
+
 ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
+    if (start.ghost) return play_race(terminal, start);
     std::vector<KeyEvent> keys = start.replay_keys;
     if (start.watch) {
         const Record record{start.seed, start.debug_value, start.replay_keys};
         Handover handover;
         try {
-            handover = watch_record(terminal, record, history_of(record), start.record_name, now);
+            handover = watch_record(terminal, record, history_of(record), start.record_name, now,
+                                    start.watch_at);
         } catch (const ProgramEnd& end) {  // a signal while watching
             return end;
         }
@@ -149,16 +171,22 @@ int keep_record(const RecordWriter& record, int status, std::string& err) {
     return status == 0 ? 1 : status;
 }
 
-std::optional<std::string> history_report(const std::string& path, HistoryFormat format,
+std::optional<std::string> history_report(const std::string& path, ReportFormat format,
                                           std::string& err) {
-    const RecordRead read = read_record_file(path);
+    const RecordRead read = read_record_source(path).read;
     if (!read.error.empty()) {
         err += "zolm: " + read.error + '\n';
         return std::nullopt;
     }
     if (!read.warning.empty()) err += "zolm: " + read.warning + '\n';
     const GameHistory history = history_of(read.record);
-    return format == HistoryFormat::Csv ? history_csv(history) : history_table(history);
+    return format == ReportFormat::Csv ? history_csv(history) : history_table(history);
+}
+
+std::string race_report(const GameStart& start) {
+    if (!start.ghost || !start.raced) return "";
+    return race_summary(*start.raced, *start.ghost,
+                        shown_name(start.record_name) + " (seed " + std::to_string(start.seed) + ")");
 }
 
 }  // namespace zolm

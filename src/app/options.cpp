@@ -56,8 +56,30 @@ std::string take_history(CommandLine& command, std::string_view file) {
     return "";
 }
 
+std::string take_link(CommandLine& command, std::string_view file) {
+    command.link_path = std::string(file);
+    command.action = Action::Link;
+    return "";
+}
+
+std::string take_site(CommandLine& command, std::string_view address) {
+    command.site = std::string(address);
+    return "";
+}
+
+std::string take_board(CommandLine& command, std::string_view file) {
+    command.board_path = std::string(file);
+    command.action = Action::Board;
+    return "";
+}
+
+std::string take_race(CommandLine& command, std::string_view file) {
+    command.race_path = std::string(file);
+    return "";
+}
+
 std::string take_csv(CommandLine& command, std::string_view) {
-    command.history_format = HistoryFormat::Csv;
+    command.report_format = ReportFormat::Csv;
     return "";
 }
 
@@ -110,8 +132,26 @@ constexpr Option kOptions[] = {
      "date, time, rating, fan loyalty, version, the reports known\n"
      "and the bugs found, and the uploads of the day",
      take_history},
-    {"--csv", Value::None, Role::Setting, "--history", "with --history, print them as CSV",
-     take_csv},
+    {"--link", Value::File, Role::TellsGame, "",
+     "print the link to the game in FILE, the fragment #g=... that\n"
+     "the page's Share makes (after the page's address, with --site)",
+     take_link},
+    {"--site", Value::Address, Role::Setting, "--link",
+     "with --link, the address of the page the link opens (else\n"
+     "$ZOLM_SITE, else none)",
+     take_site},
+    {"--board", Value::File, Role::TellsGame, "",
+     "rank the games of the board in FILE (one a line: a name, then\n"
+     "a link or a record file) from their replays alone: won games\n"
+     "by fewest days, then the rest by their last rating",
+     take_board},
+    {"--race", Value::File, Role::PicksGame, "",
+     "play the game in FILE from its start against it: its figures\n"
+     "of the same day (the ghost's) stand below the screen and in\n"
+     "the title; both games' last ones are printed at the end",
+     take_race},
+    {"--csv", Value::None, Role::Setting, "--history --board",
+     "with --history or --board, print them as CSV", take_csv},
     {"--lines", Value::None, Role::Setting, "",
      "the line mode, for a screen reader or a braille display:\n"
      "after each key the lines of the screen that changed, as\n"
@@ -133,6 +173,7 @@ std::string_view value_name(OptionValue value) {
     switch (value) {
         case OptionValue::Number: return "N";
         case OptionValue::File: return "FILE";
+        case OptionValue::Address: return "URL";
         case OptionValue::None: break;
     }
     return "";

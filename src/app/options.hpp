@@ -14,6 +14,7 @@ enum class OptionValue {
     None,    // a switch: "--name" alone
     Number,  // "N"
     File,    // "FILE": a file name, never empty and never "-"
+    Address, // "URL": a web address
 };
 
 // What an option says about the game, for the options that cannot go together.
@@ -28,7 +29,7 @@ struct Option {
     std::string_view name;  // "--seed"
     OptionValue value;
     OptionRole role;
-    std::string_view needs;  // the option this one is used only with, or empty
+    std::string_view needs;  // the options this one is used only with (one of), or empty
     std::string_view help;   // its lines in the help, '\n' between them
     // Takes the option's value (empty for a switch) into `command`: "" or why not.
     std::string (*take)(CommandLine& command, std::string_view value);
@@ -37,7 +38,7 @@ struct Option {
 // In the order of the help.
 std::span<const Option> options();
 
-// "N", "FILE", or empty for a switch.
+// "N", "FILE", "URL", or empty for a switch.
 std::string_view value_name(OptionValue value);
 
 }  // namespace zolm

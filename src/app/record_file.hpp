@@ -11,12 +11,14 @@
 // Read back leniently where the file is still whole in meaning: CR LF line ends,
 // a leading byte-order mark, blank lines at the end, and a last key line cut off
 // by a crash (left out, with a warning). Anything else that is wrong refuses it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/backend.hpp"
+#include "system/files.hpp"
 
 namespace zolm {
 
@@ -32,13 +34,27 @@ struct RecordRead {
     std::string warning;  // what was left out of a record that was read, or empty
 };
 
+// The longest game is a few thousand keys; this keeps a wrong file or link from
+// filling memory.
+inline constexpr std::size_t kRecordLimit = 16 << 20;
+
 // The first three lines, and the line of one key press.
 std::string record_header(std::uint64_t seed, std::int32_t debug_value);
 std::string record_key_line(const KeyEvent& key);
 
 // The whole text of a record file; `name` names it in the error.
 RecordRead parse_record(std::string_view text, const std::string& name);
-// Only a regular file is read, and opened so that a FIFO cannot make it wait.
+// The same, the record named in the errors by `what` ("the record in link '...'").
+RecordRead parse_record_as(std::string_view text, const std::string& what);
+
+// A file of `kind` ("record", "board") read whole, as every file that holds a game or
+// names some is read: only a regular file, opened so that a FIFO cannot make it wait,
+// and none over kRecordLimit. `error` says why not, naming it "KIND file 'PATH'".
+struct FileText {
+    std::string text;
+    std::string error;
+};
+FileText read_game_file(const std::string& path, std::string_view kind);
 RecordRead read_record_file(const std::string& path);
 
 // A record file being written: the header when it is created, then one write per key,
@@ -63,7 +79,7 @@ public:
     // The whole record: every key given, whether the file took it or not.
     const std::string& text() const { return text_; }
     // Writes `text` to a new file beside the record file, else in the temporary folder
-    // ($TMPDIR or /tmp); that file's name, or empty when none could take it.
+    // (on POSIX $TMPDIR or /tmp); that file's name, or empty when none could take it.
     std::string write_whole_elsewhere() const;
 
 private:
@@ -73,7 +89,7 @@ private:
 
     std::string path_;
     std::string text_;
-    int fd_ = -1;
+    File file_;
     std::string error_;
 };
 

@@ -58,6 +58,11 @@ void ViewerState::apply(ViewerControl control) {
     }
 }
 
+void ViewerState::open_at(std::size_t position) {
+    position_ = std::min(position, length_);
+    paused_ = true;
+}
+
 void ViewerState::next_key() {
     if (position_ < length_) ++position_;
 }
@@ -84,11 +89,12 @@ std::string viewer_title(const ViewerState& state, std::string_view name) {
 }
 
 Handover watch_record(TimedBackend& terminal, const Record& record, const GameHistory& history,
-                      std::string_view name, Now now) {
+                      std::string_view name, Now now, std::optional<std::size_t> at) {
     using std::chrono::milliseconds;
     std::vector<std::size_t> mornings;
     for (const DayFigures& day : history.days) mornings.push_back(day.key);
     ViewerState state(history.keys, std::move(mornings));
+    if (at) state.open_at(*at);
 
     std::optional<Seek> shown;
     std::string title;

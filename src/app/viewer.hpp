@@ -47,6 +47,8 @@ public:
 
     void apply(ViewerControl control);
     void next_key();  // the key's time is up
+    // Watching begins at `position` instead, paused there (a link's &k=N).
+    void open_at(std::size_t position);
 
     std::size_t position() const { return position_; }  // keys played
     std::size_t length() const { return length_; }
@@ -80,9 +82,11 @@ struct Handover {
 
 // Shows the game of `record` on `terminal` as the keys typed there control it, from
 // its start, until it is handed over; the terminal's title says what is watched
-// meanwhile and is given back at the end. `history` is that game's (history_of).
+// meanwhile and is given back at the end. `history` is that game's (history_of). With
+// `at`, watching begins there, paused.
 using Now = std::chrono::steady_clock::time_point (*)();
 Handover watch_record(TimedBackend& terminal, const Record& record, const GameHistory& history,
-                      std::string_view name, Now now = std::chrono::steady_clock::now);
+                      std::string_view name, Now now = std::chrono::steady_clock::now,
+                      std::optional<std::size_t> at = std::nullopt);
 
 }  // namespace zolm

@@ -10,6 +10,7 @@
 
 #include "app/command_line.hpp"
 #include "app/game_history.hpp"
+#include "app/game_reports.hpp"
 #include "app/game_start.hpp"
 #include "app/history_text.hpp"
 #include "console/console.hpp"
@@ -67,10 +68,20 @@ void write_panel(Json& message, const DayFigures& figures) {
         .close_object();
 }
 
+// The game day of the date on the panel, 1 on the first morning (28 January 1996).
+// Every night waits for a key with its new date, so each date is a morning, as the
+// days of --history count them.
+long long day_of_game(const GameState& g) {
+    const auto days = [](long long year, long long month, long long day) {
+        return (year * 12 + month - 1) * 30 + day - 1;
+    };
+    return days(g.date_year, g.date_month, g.date_day) - days(1996, 1, 28) + 1;
+}
+
 // What the page is told of the game at each wait: its seed (a string: a JavaScript
 // number does not hold every 64-bit one), its "debug" number, the keys it has taken,
-// whether the colour question is up and the figures of the status panel (null before
-// the first morning).
+// whether the colour question is up, the game day and the figures of the status panel
+// (both null before the first morning).
 GameFacts facts_of(const GameStart& start) {
     const std::size_t replayed = start.replay_keys.size();
     const std::uint64_t seed = start.seed;
@@ -81,9 +92,12 @@ GameFacts facts_of(const GameStart& start) {
         message.key("keys").number(static_cast<long long>(keys));
         // No colour is chosen before the colour question has been answered.
         message.key("colourQuestion").boolean(console().text_color() == kDefaultColor);
-        message.key("figures");
-        if (game.date_year == 0) message.null();
-        else write_panel(message, figures_now(keys));
+        if (game.date_year == 0) {
+            message.key("day").null().key("figures").null();
+            return;
+        }
+        message.key("day").number(day_of_game(game)).key("figures");
+        write_panel(message, figures_now(keys));
     }};
 }
 
@@ -100,12 +114,21 @@ int main(int argc, char** argv) {
         case CommandLine::Action::Version: return tell_end(0, "not started", version_text());
         case CommandLine::Action::UsageError:
             return tell_end(kUsageStatus, "not started", "zolm: " + command.error + "\n");
-        // The page has help of its own and shows a game's days itself (the story's
-        // figures): neither the options' help nor a table is linked into its module.
+        // The page has help of its own, shows a game's days itself (the story's figures)
+        // and makes its links itself, with the browser's deflate: neither the options'
+        // help nor the days' table is linked into its module.
         case CommandLine::Action::Help:
             return tell_end(kUsageStatus, "not started", "zolm: --help is for a terminal\n");
         case CommandLine::Action::History:
             return tell_end(kUsageStatus, "not started", "zolm: --history is for a terminal\n");
+        case CommandLine::Action::Link:
+            return tell_end(kUsageStatus, "not started", "zolm: --link is for a terminal\n");
+        // As in the terminal, on the module's own files: a board's ranking, for the page.
+        case CommandLine::Action::Board: {
+            std::string err;
+            const auto text = board_report(*command.board_path, command.report_format, err);
+            return tell_end(text ? 0 : kUsageStatus, "not started", err + text.value_or(""));
+        }
         case CommandLine::Action::Play: break;
     }
 

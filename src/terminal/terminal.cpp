@@ -166,7 +166,8 @@ bool TerminalBackend::next_key(KeyEvent& key) {
     // The line mode's own key is never the game's: it says the whole screen again.
     while (lines_ && !keys.empty() && keys.front().is_key(kWholeScreenKey)) {
         keys.pop_front();
-        write_out(lines_->whole());
+        below_said_.clear();
+        write_out(lines_->whole() + line_below_said());
     }
     for (auto it = keys.begin(); it != keys.end(); ++it) {
         const bool suspends = tty_ && it->is_key(kCtrlZ);
@@ -202,13 +203,24 @@ void TerminalBackend::suspend() {
 void TerminalBackend::resumed() {
     enter_raw_mode();
     size_known_ = false;
-    if (lines_) write_out(lines_->whole());
+    if (lines_) {
+        below_said_.clear();
+        write_out(lines_->whole() + line_below_said());
+    }
+}
+
+// The line mode's line below, when it is not what was said last: a line, then the
+// empty line that ends what a frame says.
+std::string TerminalBackend::line_below_said() {
+    if (below_.text() == below_said_) return "";
+    below_said_ = below_.text();
+    return below_said_.empty() ? "" : below_said_ + "\n\n";
 }
 
 // Lines need no window of any size: they wrap where the terminal wraps them.
 void TerminalBackend::present(const Screen& screen) {
     if (lines_) {
-        write_out(lines_->frame(screen));
+        write_out(lines_->frame(screen) + line_below_said());
         return;
     }
     if (!size_known_) {
@@ -222,6 +234,7 @@ void TerminalBackend::present(const Screen& screen) {
         too_small_ = columns_ < kColumns || rows_ < kRows - 1;
         renderer_.set_rows(rows_);
         renderer_.invalidate();
+        below_.invalidate();
         notice_shown_ = false;
         size_known_ = true;
     }
@@ -229,13 +242,15 @@ void TerminalBackend::present(const Screen& screen) {
         if (!notice_shown_) write_out(renderer_.size_notice(columns_, rows_));
         notice_shown_ = true;
     } else {
-        write_out(renderer_.flush(screen));
+        const std::string picture = renderer_.flush(screen);
+        below_.written(picture);
+        write_out(picture + below_.draw(rows_));
     }
     drawn_ = true;
 }
 
 void TerminalBackend::leave_screen() {
-    if (drawn_ && !lines_) write_out(renderer_.leave());
+    if (drawn_ && !lines_) write_out(below_.erase() + renderer_.leave());
 }
 
 // Until input, a signal, the end of a held ESC's wait or `limit`.

@@ -15,6 +15,7 @@
 
 #include "ansi/input_backend.hpp"
 #include "ansi/key_input.hpp"
+#include "ansi/line_below.hpp"
 #include "ansi/renderer.hpp"
 #include "console/backend.hpp"
 #include "lines/line_writer.hpp"
@@ -37,6 +38,8 @@ public:
     // Only on a terminal that shows the picture; the terminal's own title is saved on
     // its title stack first, and given back on every way out and while suspended.
     void set_title(std::string_view title) override;
+    // On row 26 when the window has it; in the line mode, a line after the frame's.
+    void set_line_below(std::string_view line) override { below_.set(line); }
 
     // The error of the write that failed (the game then ended), or 0.
     int output_error() const { return output_error_; }
@@ -55,6 +58,7 @@ private:
     void suspend();
     void resumed();
     void present(const Screen& screen);
+    std::string line_below_said();
     void leave_screen();
     void read_input();
     void write_out(std::string_view bytes);
@@ -67,6 +71,8 @@ private:
     KeyInput input_;
     Renderer renderer_;
     std::optional<LineWriter> lines_;  // the line mode's, instead of the renderer
+    LineBelow below_;
+    std::string below_said_;  // the line mode's: the line below as last said
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
     bool modified_keys_ = false;  // the terminal is to be asked to report modified keys

@@ -290,7 +290,7 @@ for args in "--daily --seed 7" "--daily --watch whole.rec" "--history whole.rec 
     grep -q "cannot be used together" conflict.err || fail "error for $args: $(cat conflict.err)"
 done
 play csv_alone '' --csv
-check "--csv without --history" "64 zolm: option '--csv' needs '--history FILE'" \
+check "--csv without --history" "64 zolm: option '--csv' needs '--history FILE' or '--board FILE'" \
     "$(status csv_alone) $(head -1 csv_alone.err)"
 
 # Standard streams the caller closed: the record holds record lines only, and replays.

@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                          ::testing::Values(Target{"debug_file", check_debug_file},
                                            Target{"game", check_game},
                                            Target{"key_decoder", check_key_decoder},
+                                           Target{"links", check_links},
                                            Target{"record", check_record}),
                          [](const auto& info) { return std::string(info.param.name); });
 

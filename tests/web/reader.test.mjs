@@ -3,22 +3,23 @@
 // out here from the transcript (the lines that changed, blank ones left out: the menus'
 // and messages' top to bottom, then the status panel's, each whole; the marked entry,
 // "Internet, 2 of 4", when only the marker moved); the reading keys say the whole
-// screen, the status panel and the menu, and the record holds none of them. The switch comes first in the
-// tab order and is remembered; off, nothing is said and the keys are the game's.
+// screen, the status panel and the menu, and the record holds none of them. A virtual
+// screen reader that follows the page says each announcement line for line, and at the
+// end how the game ended. The switch comes first in the tab order and is remembered;
+// off, nothing is said and the keys are the game's.
 // axe-core finds nothing with the mode on or off.
 //   node tests/web/reader.test.mjs [SITE_DIR]
 // The menus of the reference games come from the terminal build's zolm_menu_waits
 // (ZOLM_MENU_WAITS); skipped (exit status 77) when it is missing.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  TRANSCRIPTS, dataDir, loadTranscript, newPage, openGame, settle, sourceDir, startBrowser,
-  transcriptParams,
+  TRANSCRIPTS, axeViolations, dataDir, loadTranscript, newPage, openGame, settle, sourceDir,
+  startBrowser, transcriptParams, virtualReaderSource,
 } from './harness.mjs';
 
 const menuWaits = resolve(process.env.ZOLM_MENU_WAITS || join(sourceDir, 'build', 'tests', 'zolm_menu_waits'));
@@ -26,7 +27,6 @@ if (!existsSync(menuWaits)) {
   console.log(`SKIP: no ${menuWaits} (cmake --preset default && cmake --build build, or set ZOLM_MENU_WAITS)`);
   process.exit(77);
 }
-const axeSource = readFileSync(createRequire(join(sourceDir, 'web', 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -34,17 +34,23 @@ after(async () => { await session?.close(); });
 
 const SETTING = 'zolm.setting.reader';
 
-// A page that hears every announcement: each element added to the live region, as its
-// lines, in window.heard. mode: the remembered setting, "on", "off" or null (none).
+// A page that hears every announcement: the lines added to the live region at once, in
+// window.heard; and a virtual screen reader that follows the whole page from its start,
+// in window.listener. mode: the remembered setting, "on", "off" or null (none).
 async function listeningPage({ mode = 'on', context } = {}) {
   const page = await newPage(session, { context });
+  await page.evaluateOnNewDocument(`${await virtualReaderSource()}
+    document.addEventListener('DOMContentLoaded', () => {
+      const { virtual } = virtualScreenReader;
+      window.listener = virtual.start({ container: document.body }).then(() => virtual);
+    });`);
   await page.evaluateOnNewDocument((setting, value) => {
     if (value !== null) localStorage.setItem(setting, value);
     window.heard = [];
     new MutationObserver((records) => {
       for (const record of records) {
-        if (record.target.id !== 'reader-said') continue;
-        for (const node of record.addedNodes) window.heard.push([...node.querySelectorAll('p')].map((p) => p.textContent));
+        if (record.target.id !== 'reader-said' || !record.addedNodes.length) continue;
+        window.heard.push([...record.addedNodes].map((line) => line.textContent));
       }
     }).observe(document, { childList: true, subtree: true });
   }, SETTING, mode);
@@ -52,6 +58,25 @@ async function listeningPage({ mode = 'on', context } = {}) {
 }
 
 const heard = (page) => page.evaluate(() => window.heard.splice(0));
+
+// What the virtual screen reader said of the live regions since it was last asked: an
+// addition to the region is said at once, its lines one after the other, with commas,
+// and runs of blanks said as one, as text on a page is.
+const spoken = (page) => page.evaluate(async () => {
+  const listener = await window.listener;
+  const log = await listener.spokenPhraseLog();
+  await listener.clearSpokenPhraseLog();
+  return log.filter((phrase) => /^(polite|assertive): /.test(phrase));
+});
+const phrases = (announcements) => announcements.map((lines) =>
+  `polite: ${lines.map((line) => line.replace(/\s+/g, ' ')).join(', ')}`);
+
+// The announcements since the last look, in the region and as the virtual reader said
+// them (then `more`: what the page's other live region, the line under the screen, said).
+async function assertHeard(page, expected, where, more = []) {
+  assert.deepEqual(await heard(page), expected, where);
+  assert.deepEqual(await spoken(page), [...phrases(expected), ...phrases(more)], `${where}, as a screen reader says it`);
+}
 
 async function press(page, letter) {
   await page.keyboard.down('Alt');
@@ -144,9 +169,8 @@ for (const name of TRANSCRIPTS) {
     const page = await listeningPage();
     await openGame(page, session.url(transcriptParams(t)));
     let before = BLANK;
-    const check = async (expected, now, menu, where) => {
-      const said = await heard(page);
-      assert.deepEqual(said, expected.length ? [expected] : [], `${where}: the announcement`);
+    const check = async (expected, now, menu, where, more = []) => {
+      await assertHeard(page, expected.length ? [expected] : [], `${where}: the announcement`, more);
       return now;
     };
     for (let i = 0; i < t.waits.length; i++) {
@@ -161,7 +185,7 @@ for (const name of TRANSCRIPTS) {
         for (const [letter, expected] of [['R', expectedScreen(now, menu)], ['P', expectedPanel(now)],
           ['E', expectedMenu(menu)]]) {
           await press(page, letter);
-          assert.deepEqual(await heard(page), [expected], `wait ${i + 1}: Alt+Shift+${letter}`);
+          await assertHeard(page, [expected], `wait ${i + 1}: Alt+Shift+${letter}`);
         }
       }
       await page.evaluate((b) => zolm.type(b), t.keys[i].bytes);
@@ -169,9 +193,10 @@ for (const name of TRANSCRIPTS) {
     }
     assert.equal(await page.evaluate(() => zolm.status), t.exit, 'exit status');
     const last = rowsOf(t.final, (await page.evaluate(() => zolm.screen())).rows);
-    await check(expectedAnnouncement(before, last, null), last, null, 'the last screen');
+    const over = await page.evaluate(() => zolm.message);  // how it ended, said after, whole
+    await check(expectedAnnouncement(before, last, null), last, null, 'the last screen', [[over]]);
     await press(page, 'R');
-    assert.deepEqual(await heard(page), [expectedScreen(last, null)], 'the last screen, whole');
+    await assertHeard(page, [expectedScreen(last, null)], 'the last screen, whole');
 
     // The reading keys are the page's: the record holds the game's keys and no more.
     const recorded = (await page.evaluate(() => zolm.record())).split('\n').filter((line) => line.startsWith('key '));
@@ -284,14 +309,6 @@ test('keys typed ahead: one announcement says what they changed together', async
   assert.deepEqual(await heard(page), [['Program, 1 of 4']]);
   await page.close();
 });
-
-async function axeViolations(page) {
-  await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const result = await window.axe.run(document);
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  });
-}
 
 test('axe-core finds nothing, the mode on and off, the keypad shown and hidden', async () => {
   for (const mode of ['off', 'on']) {
