@@ -74,8 +74,9 @@ set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_GAME_DIR}
 # the wait is reached through the Backend's virtual calls. The C and C++ libraries never
 # call back into a wait (no std::function or callback of theirs leads to a screen), so
 # they are left out: a quarter less to download. So are the game's own functions that only
-# read, check or write text (the command line, records, the "debug" file, numbers, what a
-# screen reader is told): none is ever on the stack while the game waits. Should one ever
+# read, check or write text (the command line, records and links, the "debug" file, a
+# board's ranking, numbers, what a screen reader is told): none is ever on the stack while
+# the game waits. Should one ever
 # hold a screen that waits, the browser tests fail at that screen (Asyncify cannot unwind
 # it). The default stack is too small for the game's deepest wait.
 set(ZOLM_ASYNCIFY_REMOVE "${CMAKE_BINARY_DIR}/asyncify-remove.txt")
@@ -151,6 +152,28 @@ zolm::view_of*
 zolm::status_panel_place*
 zolm::KeyDecoder::*
 zolm::WebBackend::read_input*
+zolm::read_game_file*
+zolm::read_record_source*
+zolm::record_of_link*
+zolm::is_link*
+zolm::from_base64url*
+*read_fragment*
+*played_record*
+*take_record*
+zolm::parse_board*
+zolm::rank_board*
+*rank_rows*
+*common_seed*
+zolm::board_*
+*entry_record*
+*entry_name*
+*row_cells*
+zolm::*::aligned*
+*csv_field*
+*csv_line*
+*text_cell*
+zolm::GhostRace::looked*
+*ghost_line*
 snprintf
 ]=] @ONLY)
 target_link_options(zolm PRIVATE
