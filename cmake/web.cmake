@@ -38,6 +38,11 @@ target_link_options(zolm_options INTERFACE -fexceptions)
 #  - no options' help in the page's module (the page has its own): -1.5 KB. Kept.
 #  - kept out of Asyncify's instrumentation (below): the game's own functions that only
 #    read, check or write text: the wasm 75.1 KB -> 68.6 KB gzipped. Kept.
+# Links, boards, races and the files seam then took the wasm to 84.5 KB gzipped (123.8 KB
+# with the streams and std::filesystem they came with; the seam's names are taken apart
+# as text on POSIX to keep the latter out). Then (KB of 1,024 bytes):
+#  - links, a board's ranking and the race's line out of the instrumentation too: the
+#    wasm 84.5 KB -> 80.7 KB gzipped. Kept.
 target_compile_options(zolm_options INTERFACE -flto)
 target_link_options(zolm_options INTERFACE -flto)
 
