@@ -30,6 +30,19 @@ target_link_options(zolm_options INTERFACE -fexceptions)
 #    table or CSV: it charts them from the story's figures): the wasm -5.1 KB. Kept.
 # All together: the site from 128 KB to about 110 KB, and its first frame no slower
 # (the game has grown since: the site was 160.3 KB before the last two, 156.3 KB after).
+#  - no streams in what the page's module links: the app tells a person in strings, so
+#    neither iostreams nor the locales they bring (money, time, wide characters) come
+#    along: the wasm 323.1 KB -> 229.0 KB raw, 110.2 KB -> 79.8 KB gzipped. Kept.
+#  - no std::filesystem (the current folder from getcwd, a record's other places as
+#    text): the wasm 79.8 KB -> 76.6 KB gzipped. Kept.
+#  - no options' help in the page's module (the page has its own): -1.5 KB. Kept.
+#  - kept out of Asyncify's instrumentation (below): the game's own functions that only
+#    read, check or write text: the wasm 75.1 KB -> 68.6 KB gzipped. Kept.
+# Links, boards, races and the files seam then took the wasm to 84.5 KB gzipped (123.8 KB
+# with the streams and std::filesystem they came with; the seam's names are taken apart
+# as text on POSIX to keep the latter out). Then (KB of 1,024 bytes):
+#  - links, a board's ranking and the race's line out of the instrumentation too: the
+#    wasm 84.5 KB -> 80.7 KB gzipped. Kept.
 target_compile_options(zolm_options INTERFACE -flto)
 target_link_options(zolm_options INTERFACE -flto)
 
@@ -65,9 +78,14 @@ set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_GAME_DIR}
 # through the exceptions' invoke_* wrappers: indirect calls must stay instrumented, since
 # the wait is reached through the Backend's virtual calls. The C and C++ libraries never
 # call back into a wait (no std::function or callback of theirs leads to a screen), so
-# they are left out: a quarter less to download. Should one ever hold a screen that waits,
-# the browser tests fail at that screen (Asyncify cannot unwind it). The default stack is
-# too small for the game's deepest wait.
+# they are left out: a quarter less to download. So are the game's own functions that only
+# read, check or write text (the command line, records and links, the "debug" file, a
+# board's ranking, numbers, what a screen reader is told): none is ever on the stack while
+# the game waits. Whatever gives the page a turn or has it inflate waits too, so the
+# game's start (a race's ghost is played through there) and the reading of a board's
+# entries stay in. Should one ever hold a screen that waits, the browser tests fail at
+# that screen (Asyncify cannot unwind it). The default stack is too small for the game's
+# deepest wait.
 set(ZOLM_ASYNCIFY_REMOVE "${CMAKE_BINARY_DIR}/asyncify-remove.txt")
 file(CONFIGURE OUTPUT "${ZOLM_ASYNCIFY_REMOVE}" CONTENT [=[
 std::*
@@ -99,6 +117,67 @@ zolm::WebBackend::show*
 zolm::WebBackend::menu_shown*
 *write_panel*
 zolm::figures_now*
+*combination_error*
+*used_together*
+*file_name_error*
+*needs_value*
+*take_seed*
+zolm::read_record_file*
+zolm::parse_record*
+*header_error*
+*not_a_record*
+*key_line_error*
+*record_lines*
+zolm::record_header*
+zolm::record_key_line*
+*not_regular*
+*system_error*
+zolm::RecordWriter::*
+zolm::read_debug_file*
+zolm::debug_file_advice*
+zolm::runtime_error_line*
+*current_folder*
+zolm::shown_name*
+zolm::keep_record*
+*tell_end*
+*tell_note*
+zolm::format_real*
+zolm::date_text*
+*json_figures*
+*json_number*
+zolm::history_json*
+zolm::viewer_title*
+zolm::screen_change*
+zolm::whole_screen*
+zolm::announcement*
+zolm::panel_said*
+zolm::screen_said*
+zolm::menu_said*
+zolm::entry_said*
+zolm::view_of*
+zolm::status_panel_place*
+zolm::KeyDecoder::*
+zolm::WebBackend::read_input*
+zolm::read_game_file*
+zolm::read_record_source*
+zolm::is_link*
+zolm::from_base64url*
+*read_fragment*
+*played_record*
+zolm::parse_board*
+zolm::rank_board*
+*rank_rows*
+*common_seed*
+zolm::board_*
+*entry_name*
+*row_cells*
+zolm::*::aligned*
+*csv_field*
+*csv_line*
+*text_cell*
+zolm::GhostRace::looked*
+*ghost_line*
+snprintf
 ]=] @ONLY)
 target_link_options(zolm PRIVATE
   -sASYNCIFY
@@ -170,7 +249,7 @@ set_tests_properties(web.backend PROPERTIES
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
 foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve reader
-                     contrast trees story games board race)
+                     contrast trees story games board race performance)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

@@ -16,8 +16,12 @@ export function fitScreen(screen, container, inSight) {
     const box = screen.rowsElement.getBoundingClientRect();
     if (box.width > 0) perPx = { width: box.width / size, height: box.height / size };
   }
+  // In eighths of a pixel: the last size tried is the one kept, so the page is not laid
+  // out once more at a size a hair smaller.
   function setFont(px) {
-    container.style.setProperty('--font', `${px}px`);
+    const font = Math.floor(px * 8) / 8;
+    container.style.setProperty('--font', `${font}px`);
+    return font;
   }
   function fit() {
     measure();
@@ -30,7 +34,7 @@ export function fitScreen(screen, container, inSight) {
     // help scales): tried from the largest size down until it all fits.
     let font = Math.min(LARGEST * rem, (width - 2 * MARGIN) / perPx.width);
     for (let tries = 0; tries < 8; tries++) {
-      setFont(font);
+      font = setFont(font);
       const box = container.getBoundingClientRect();
       const seen = Math.max(screen.element.getBoundingClientRect().bottom, inSight().getBoundingClientRect().bottom) -
         box.top + MARGIN;
@@ -38,7 +42,6 @@ export function fitScreen(screen, container, inSight) {
       if (over >= 1 || font <= 2) break;
       font = Math.max(2, font * Math.min(over, 0.99));
     }
-    setFont(Math.floor(font * 8) / 8);
   }
   let pending = false;
   const soon = () => {
@@ -48,13 +51,16 @@ export function fitScreen(screen, container, inSight) {
   };
   window.addEventListener('resize', soon);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', soon);
-  // A phone's bars coming and going change the window without always saying so.
-  let seen = '';
+  // A phone's bars coming and going change the window without always saying so. Each
+  // fit lays the page out a few times: none is made for a window already fitted, nor
+  // for fonts that were there all along.
+  const windowSize = () => `${window.innerWidth}x${window.innerHeight}`;
+  let seen = windowSize();
   new ResizeObserver(() => {
-    const size = `${window.innerWidth}x${window.innerHeight}`;
+    const size = windowSize();
     if (size !== seen) { seen = size; soon(); }
   }).observe(document.documentElement);
-  if (document.fonts) document.fonts.ready.then(fit);
+  if (document.fonts && document.fonts.status === 'loading') document.fonts.ready.then(fit);
   fit();
   return fit;
 }

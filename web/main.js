@@ -81,12 +81,14 @@ function focusKeys() {
 
 // ---- what the page shows besides the screen, from its state ----
 
+let shownTitle = null;
 function showTitle() {
   const figures = page.game && page.game.facts && page.game.facts.figures;
-  if (page.name === 'watching') document.title = `Watching seed ${page.story.seed} · ${TITLE}`;
-  else if (page.name === 'ended') document.title = `Game over · ${TITLE}`;
-  else if (figures) document.title = `${figures.date} · ${figures.rating_text}% · ${TITLE}`;
-  else document.title = TITLE;
+  let title = TITLE;
+  if (page.name === 'watching') title = `Watching seed ${page.story.seed} · ${TITLE}`;
+  else if (page.name === 'ended') title = `Game over · ${TITLE}`;
+  else if (figures) title = `${figures.date} · ${figures.rating_text}% · ${TITLE}`;
+  if (title !== shownTitle) document.title = shownTitle = title;  // the browser's own work, each time
 }
 
 // After every move; `anew`: into another state (not at each key).
@@ -304,9 +306,11 @@ const touch = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoint
 function showKeypad(shown) {
   keypad.show(shown);
   buttons.keypad.setAttribute('aria-pressed', String(shown));
-  fit();
 }
-buttons.keypad.addEventListener('click', () => showKeypad(!keypad.shown));
+buttons.keypad.addEventListener('click', () => {
+  showKeypad(!keypad.shown);
+  fit();
+});
 if (document.fullscreenEnabled) {
   buttons.fullscreen.addEventListener('click', () => {
     if (document.fullscreenElement) document.exitFullscreen();
@@ -377,6 +381,9 @@ document.addEventListener('copy', (event) => {
 
 // ---- the first game ----
 
+// Fitted once, below, when everything that takes room is in place: a layout asked for
+// before then is that one.
+let fit = () => {};
 const watching = attachWatching({
   page, screen, gameElement, say, race,
   playRecord(record) {
@@ -390,15 +397,14 @@ const watching = attachWatching({
   },
 });
 
-// In sight with the screen: the line under it, and while a game is watched the viewer's
-// bar and Play/Pause.
-const fit = fitScreen(screen, gameElement, () => watching.controls() || stateElement);
 // The players' switches give the keys back to the game once pressed: the next Space is
 // the game's, never the switch's again.
 const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement,
   onLayout: () => fit(), afterSwitch: focusKeys });
 const contrast = createContrast({ bar: reader.bar, rows: screen.rowsElement, afterSwitch: focusKeys });
 showKeypad(touch);
+// The game first, as soon as its messages have somewhere to go: its module is made
+// while the page lays itself out, and it paints once that is done.
 const { problems, args, debugText } = readAddress();
 if (watching.openAddress()) {
   // a game to watch: the link says which
@@ -409,10 +415,15 @@ if (watching.openAddress()) {
 } else {
   start({ args, debugText });
 }
-watching.listen();
 attachBoard({ toggle: buttons.board, section: $('board'), say, race,
   watch(bytes, seed) { watching.watchRecord(bytes, seed, { fromStart: true }); } });
+// Everything that takes room is in place before the screen is fitted, once; the focus,
+// which lays the page out, goes first, so that the fit starts from that layout.
+// In sight with the screen: the line under it, and while a game is watched the viewer's
+// bar and Play/Pause.
 focusKeys();
+fit = fitScreen(screen, gameElement, () => watching.controls() || stateElement);
+watching.listen();
 
 // ---- the seam for tests and tools ----
 

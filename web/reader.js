@@ -35,7 +35,8 @@ function readingKey(event) {
 // container: the element the page's controls are in (the switch goes first in it,
 // after its heading); help: the page's help, after which the mode's own goes; rows:
 // the screen's rows, named as a region to find them by. onLayout() is called when the
-// mode's help shows or hides, afterSwitch() once the switch has done its job.
+// mode's help shows or hides, not at first: the page lays itself out once it is all there;
+// afterSwitch() once the switch has done its job.
 export function createReader({ container, help, rows, onLayout = () => {}, afterSwitch = () => {} }) {
   const keysHelp = READING_KEYS.map(({ letter, does }) => `Alt+Shift+${letter} ${does}`).join(', ');
   const modeHelp = element('p', { id: 'reader-help', className: 'help reader-help' },
@@ -69,7 +70,6 @@ export function createReader({ container, help, rows, onLayout = () => {}, after
     button.setAttribute('aria-pressed', String(on));
     modeHelp.hidden = !on;
     if (!on) said.replaceChildren();
-    onLayout();
   }
 
   // Each line is an element of its own, new each time: said again, it is a new
@@ -82,6 +82,7 @@ export function createReader({ container, help, rows, onLayout = () => {}, after
   button.addEventListener('click', () => {
     remember(!on);
     show(!on);
+    onLayout();
     afterSwitch();
   });
   window.addEventListener('keydown', (event) => {

@@ -40,17 +40,21 @@ export function createScreen(element) {
   let cursorAt = [1, 1];
   let cursorVisible = true;
   let blinkPhase = false;
+  let placed = null;  // where the cursor was last placed, in what colour
 
   function placeCursor() {
     const [column, row] = cursorAt;
+    const colour = colours[row - 1][column - 1];
+    cursor.hidden = !cursorVisible;
+    const place = `${column},${row},${colour}`;
+    if (place === placed) return;  // nothing to restyle
+    placed = place;
     cursor.style.setProperty('--column', column - 1);
     cursor.style.setProperty('--row', row - 1);
-    const colour = colours[row - 1][column - 1];
     // A cursor that moved shows at once, as a card's does, whatever its blink: its
     // blink starts again under the other of two names.
     blinkPhase = !blinkPhase;
     cursor.className = `cursor ${blinkPhase ? 'blink-a' : 'blink-b'} ${colour === null ? 'cd' : `c${colour}`}`;
-    cursor.hidden = !cursorVisible;
   }
   placeCursor();
 
@@ -61,15 +65,22 @@ export function createScreen(element) {
     // game module's has them.
     paint(changed, at) {
       for (const { row, text, runs } of changed) {
-        const spans = [];
+        const line = rows[row - 1];
         const rowColours = colours[row - 1];
+        // Runs of the same colours as the row's spans (a marker moved, a figure changed):
+        // only their text is written, into the text nodes already there.
+        const kept = line.children.length === runs.length &&
+          runs.every(([, colour], i) => spanColour(line.children[i]) === colour);
+        const spans = [];
         let column = 0;
-        for (const [length, colour] of runs) {
-          spans.push(runSpan(text.substr(column, length), colour));
+        runs.forEach(([length, colour], i) => {
+          const part = text.substr(column, length);
+          if (!kept) spans.push(runSpan(part, colour));
+          else if (line.children[i].firstChild.data !== part) line.children[i].firstChild.data = part;
           rowColours.fill(colour, column, column + length);
           column += length;
-        }
-        rows[row - 1].replaceChildren(...spans);
+        });
+        if (!kept) line.replaceChildren(...spans);
       }
       cursorAt = [at[0], at[1]];
       placeCursor();

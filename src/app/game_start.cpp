@@ -2,9 +2,7 @@
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "app/debug_file.hpp"
 #include "app/game_history.hpp"
@@ -18,30 +16,18 @@
 
 namespace zolm {
 
-namespace {
-
-// Empty when it cannot be named (removed while we stand in it). UTF-8, as the names
-// of files are everywhere in the program.
-std::string current_folder() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::string() : name_of(folder);
-}
-
-}  // namespace
-
-std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& err) {
+std::optional<int> refuse_dumb_terminal(const Streams& streams, std::string& err) {
     if (streams.lines || !streams.out_is_terminal || streams.term == nullptr ||
         std::string_view(streams.term) != "dumb")
         return std::nullopt;
-    err << "zolm: a dumb terminal (TERM=dumb) cannot show the game's screen; play it in "
+    err += "zolm: a dumb terminal (TERM=dumb) cannot show the game's screen; play it in "
            "another terminal, or as plain lines with --lines\n";
     return kUsageStatus;
 }
 
-void note_screens_to_file(const Streams& streams, std::ostream& err) {
+void note_screens_to_file(const Streams& streams, std::string& err) {
     if (!streams.lines && !streams.out_is_terminal && streams.in_is_terminal)
-        err << "zolm: standard output is not a terminal, so the screens go to it as escape "
+        err += "zolm: standard output is not a terminal, so the screens go to it as escape "
                "sequences; the keys come from the keyboard\n";
 }
 
@@ -71,21 +57,21 @@ std::optional<std::pair<const char*, std::string>> played_record(const CommandLi
 
 // The game of the record that `option` names, or its exit status.
 std::optional<int> take_record(const CommandLine& command, const char* option,
-                               const std::string& source, GameStart& start, std::ostream& err,
+                               const std::string& source, GameStart& start, std::string& err,
                                ReplayTurn turn) {
     RecordSource read = read_record_source(source);
     if (!read.read.error.empty()) {
-        err << "zolm: " << read.read.error << '\n';
+        err += "zolm: " + read.read.error + '\n';
         return kUsageStatus;
     }
     if (command.record_path && !is_link(source) && same_file(source, *command.record_path)) {
-        err << "zolm: options '" << option
-            << "' and '--record' name the same file, and a record is never written over "
+        err += std::string("zolm: options '") + option +
+               "' and '--record' name the same file, and a record is never written over "
                "while it is played; record into another file\n"
                "Try 'zolm --help' for more information.\n";
         return kUsageStatus;
     }
-    if (!read.read.warning.empty()) err << "zolm: " << read.read.warning << '\n';
+    if (!read.read.warning.empty()) err += "zolm: " + read.read.warning + '\n';
     Record& record = read.read.record;
     start.warning = read.read.warning;
     start.record_name = is_link(source) ? "a link" : source;
@@ -104,8 +90,8 @@ std::optional<int> take_record(const CommandLine& command, const char* option,
 }  // namespace
 
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
-                                          std::uint64_t clock_seed, std::ostream& out,
-                                          std::ostream& err, ReplayTurn turn) {
+                                          std::uint64_t clock_seed, std::string& out,
+                                          std::string& err, ReplayTurn turn) {
     GameStart start;
     if (const auto played = played_record(command)) {
         // The record's own "debug" number, so that the screens come back as they were.
@@ -115,8 +101,8 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
         const DebugFileResult debug = read_debug_file(debug_path);
         if (debug.error != 0) {
             // The game's own screen first, exactly; then, for a person, what to do.
-            out << runtime_error_line(debug) << '\n' << std::flush;
-            err << debug_file_advice(debug, debug_path, current_folder()) << '\n';
+            out += runtime_error_line(debug) + '\n';
+            err += debug_file_advice(debug, debug_path, current_folder()) + '\n';
             return debug.error;
         }
         start.seed = command.daily ? daily_seed(std::time(nullptr)) : command.seed.value_or(clock_seed);
@@ -126,7 +112,7 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
         start.record =
             std::make_unique<RecordWriter>(*command.record_path, start.seed, start.debug_value);
         if (!start.record->error().empty()) {
-            err << "zolm: " << start.record->error() << '\n';
+            err += "zolm: " + start.record->error() + '\n';
             return kUsageStatus;
         }
     }
@@ -174,26 +160,26 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     return play_game(recording, start.seed, start.debug_value);
 }
 
-int keep_record(const RecordWriter& record, int status, std::ostream& err) {
+int keep_record(const RecordWriter& record, int status, std::string& err) {
     if (record.error().empty()) return status;
     const std::string elsewhere = record.write_whole_elsewhere();
     if (!elsewhere.empty())
-        err << "zolm: " << record.error() << "; the whole record is in '"
-            << shown_name(elsewhere, std::string::npos) << "' instead\n";
+        err += "zolm: " + record.error() + "; the whole record is in '" +
+               shown_name(elsewhere, std::string::npos) + "' instead\n";
     else
-        err << "zolm: " << record.error() << ", nor any other file; here is the whole record:\n"
-            << record.text();
+        err += "zolm: " + record.error() + ", nor any other file; here is the whole record:\n" +
+               record.text();
     return status == 0 ? 1 : status;
 }
 
 std::optional<std::string> history_report(const std::string& path, ReportFormat format,
-                                          std::ostream& err) {
+                                          std::string& err) {
     const RecordRead read = read_record_source(path).read;
     if (!read.error.empty()) {
-        err << "zolm: " << read.error << '\n';
+        err += "zolm: " + read.error + '\n';
         return std::nullopt;
     }
-    if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
+    if (!read.warning.empty()) err += "zolm: " + read.warning + '\n';
     const GameHistory history = history_of(read.record);
     return format == ReportFormat::Csv ? history_csv(history) : history_table(history);
 }

@@ -1,11 +1,11 @@
 #pragma once
 // What a game starts from, all read and opened before the terminal is touched,
-// so that each error is a plain line and an exit status.
+// so that each error is a plain line and an exit status. The lines for a person are
+// added to strings the caller writes out (no streams: the browser's build stays small).
 #include <cstdint>
 #include <ctime>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -45,12 +45,12 @@ struct Streams {
 // the screen, so it is refused with a line on `err` and status 64. Output that is not a
 // terminal is never refused, whatever TERM says, nor the line mode, which any terminal
 // can show.
-std::optional<int> refuse_dumb_terminal(const Streams& streams, std::ostream& err);
+std::optional<int> refuse_dumb_terminal(const Streams& streams, std::string& err);
 
 // Last, just before the game: when the screens go to a file or a pipe while the keys
 // come from the keyboard, one line on `err` says so (not for lines: they read the same
 // anywhere).
-void note_screens_to_file(const Streams& streams, std::ostream& err);
+void note_screens_to_file(const Streams& streams, std::string& err);
 
 // The seed of a game without --seed: the real-time clock's nanoseconds.
 std::uint64_t seed_from_clock();
@@ -65,8 +65,8 @@ std::uint64_t daily_seed(std::time_t now);
 // failure writes its line (the "debug" file's on `out`, a record file's on `err`) and
 // returns the exit status. A race's ghost is played through with `turn` (history_of).
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
-                                          std::uint64_t clock_seed, std::ostream& out,
-                                          std::ostream& err, ReplayTurn turn = nullptr);
+                                          std::uint64_t clock_seed, std::string& out,
+                                          std::string& err, ReplayTurn turn = nullptr);
 
 // One game on `terminal`, with the replay in front of it and the record behind it.
 // A watched record is shown first, on the clock `now`, and the game goes on where
@@ -78,13 +78,13 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start,
 // After the game, once the terminal is the shell's again: a record whose file could not
 // take it all is written whole to another file, or failing that to `err`, and `err`
 // says where. Returns the exit status: the game's, and never 0 after such a failure.
-int keep_record(const RecordWriter& record, int status, std::ostream& err);
+int keep_record(const RecordWriter& record, int status, std::string& err);
 
 // --history: the figures of each day of the record at `path` (a file or a link), as a
 // table or CSV; a warning about the record on `err`. Nullopt when it cannot be read:
 // `err` says why.
 std::optional<std::string> history_report(const std::string& path, ReportFormat format,
-                                          std::ostream& err);
+                                          std::string& err);
 
 // After a race: both games' last figures, for standard output.
 std::string race_report(const GameStart& start);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/command_line.hpp"
@@ -30,8 +31,10 @@ zolm::CommandLine command_line(int argc, char** argv) {
     return zolm::parse_command_line(static_cast<int>(pointers.size()), pointers.data());
 }
 
-// A report on standard output, or its error's status when it could not be made.
-int print_report(const std::optional<std::string>& text) {
+// A report on standard output, or its error's status when it could not be made; what
+// `err` gathered (a warning, or why not) on standard error before it.
+int print_report(const std::optional<std::string>& text, const std::string& err) {
+    std::cerr << err;
     return text ? zolm::print_text(zolm::kStandardOutput, *text, std::cerr) : zolm::kUsageStatus;
 }
 
@@ -39,6 +42,7 @@ int print_report(const std::optional<std::string>& text) {
 std::optional<int> answer_without_game(const zolm::CommandLine& command) {
     using zolm::CommandLine;
     using zolm::kStandardOutput;
+    std::string err;
     switch (command.action) {
         case CommandLine::Action::Help:
             return zolm::print_text(kStandardOutput, zolm::help_text(kEdition), std::cerr);
@@ -49,17 +53,33 @@ std::optional<int> answer_without_game(const zolm::CommandLine& command) {
             return zolm::kUsageStatus;
         case CommandLine::Action::History:
             return print_report(
-                zolm::history_report(*command.history_path, command.report_format, std::cerr));
+                zolm::history_report(*command.history_path, command.report_format, err), err);
         case CommandLine::Action::Link: {
             const char* site = command.site ? command.site->c_str() : std::getenv("ZOLM_SITE");
-            return print_report(zolm::link_report(*command.link_path, site ? site : "", std::cerr));
+            return print_report(zolm::link_report(*command.link_path, site ? site : "", err), err);
         }
         case CommandLine::Action::Board:
             return print_report(
-                zolm::board_report(*command.board_path, command.report_format, std::cerr));
+                zolm::board_report(*command.board_path, command.report_format, err), err);
         case CommandLine::Action::Play: break;
     }
     return std::nullopt;
+}
+
+// The game's start, or the status it failed with; the lines for a person written out,
+// the game's own (the "debug" file's error) first.
+std::variant<zolm::GameStart, int> start_game(const zolm::CommandLine& command,
+                                              const zolm::Streams& streams) {
+    std::string out, err;
+    if (const auto status = zolm::refuse_dumb_terminal(streams, err)) {
+        std::cerr << err;
+        return *status;
+    }
+    auto prepared = zolm::prepare_game(command, "debug", zolm::seed_from_clock(), out, err);
+    if (std::holds_alternative<zolm::GameStart>(prepared)) note_screens_to_file(streams, err);
+    std::cout << out << std::flush;
+    std::cerr << err;
+    return prepared;
 }
 
 }  // namespace
@@ -75,11 +95,9 @@ int main(int argc, char** argv) {
 
     const Streams streams{is_terminal(kStandardOutput), is_terminal(kStandardInput),
                           std::getenv("TERM"), command.lines};
-    if (const auto status = refuse_dumb_terminal(streams, std::cerr)) return *status;
-    auto prepared = prepare_game(command, "debug", seed_from_clock(), std::cout, std::cerr);
+    auto prepared = start_game(command, streams);
     if (const int* status = std::get_if<int>(&prepared)) return *status;
     GameStart& start = std::get<GameStart>(prepared);
-    note_screens_to_file(streams, std::cerr);
 
     ProgramEnd end;
     int output_error = 0;
@@ -96,8 +114,9 @@ int main(int argc, char** argv) {
     // Said before the game, and since drawn over: said again where it can be read.
     if (!start.warning.empty() && streams.out_is_terminal && is_terminal(kStandardError))
         std::cerr << "zolm: " << start.warning << '\n';
-    const int status =
-        start.record ? keep_record(*start.record, end.status, std::cerr) : end.status;
+    std::string err;
+    const int status = start.record ? keep_record(*start.record, end.status, err) : end.status;
+    std::cerr << err;
     if (end.signal != 0) {
         std::signal(end.signal, SIG_DFL);
         std::raise(end.signal);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <type_traits>
 
 #include "app/shown_text.hpp"
@@ -339,12 +338,12 @@ void RecordWriter::write_all(const std::string& text) {
 }
 
 std::string RecordWriter::write_whole_elsewhere() const {
-    const std::filesystem::path path = path_of(path_);
-    const std::string folders[] = {name_of(path.parent_path()), temporary_folder()};
-    for (const std::string& folder : folders) {
+    // Beside the record, else in the temporary folder under the record's own name.
+    const std::string places[] = {path_, in_folder(temporary_folder(), file_name_of(path_))};
+    for (const std::string& place : places) {
         std::string name;
         SystemError error;
-        File file = File::create_new(name_of(path_of(folder) / path.filename()), name, error);
+        File file = File::create_new(place, name, error);
         if (!file.is_open()) continue;
         const bool written = file.write_all(text_, error);
         if (file.close(error) && written) return name;

@@ -1,6 +1,5 @@
 #include "app/web_games.hpp"
 
-#include <filesystem>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "app/history_text.hpp"
 #include "app/race.hpp"
 #include "app/shown_text.hpp"
+#include "system/files.hpp"
 #include "web/tell_page.hpp"
 
 namespace zolm {
@@ -56,14 +56,13 @@ Inflated inflate_in_page(std::string_view packed, std::size_t limit) {
 RecordRead given_record(const std::string& board_path, const std::string& source) {
     const std::size_t slash = source.find_last_of("/\\");
     const std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
-    const std::filesystem::path path = std::filesystem::path(board_path).parent_path() / name;
-    std::error_code error;
-    if (name.empty() || !std::filesystem::exists(path, error)) {
+    const std::string path = in_folder(folder_of(board_path), name);
+    if (name.empty() || !kind_at(path)) {
         RecordRead read;
         read.error = "its record file '" + shown_name(source) + "' was not opened with the board";
         return read;
     }
-    return read_record_file(path.string());
+    return read_record_file(path);
 }
 
 RecordRead entry_record(const std::string& board_path, const BoardEntry& entry) {
@@ -154,10 +153,10 @@ void page_turn(std::size_t, std::size_t) {
     last = emscripten_get_now();
 }
 
-int rank_page_board(const std::string& path, std::ostream& err) {
+int rank_page_board(const std::string& path, std::string& err) {
     const FileText file = read_game_file(path, "board");
     if (!file.error.empty()) {
-        err << "zolm: " << file.error << '\n';
+        err += "zolm: " + file.error + '\n';
         return kUsageStatus;
     }
     const std::vector<BoardEntry> entries = parse_board(file.text);

@@ -5,7 +5,6 @@
 // unpacked by the page's own inflater (the browser's), so that neither holds the tab.
 // Only for the game module's main: the turns and the inflater wait on the page.
 #include <cstddef>
-#include <ostream>
 #include <string>
 
 #include "app/game_history.hpp"
@@ -20,7 +19,7 @@ void page_turn(std::size_t played, std::size_t total);
 // with it (each found by its name in the board's folder): a "progress" message as each
 // entry is replayed, then the "board" message. Returns the exit status; `err` says why
 // a board cannot be read.
-int rank_page_board(const std::string& path, std::ostream& err);
+int rank_page_board(const std::string& path, std::string& err);
 
 // The race's member of a wait's message, "ghost": the ghost's figures of the morning of
 // game day `day` beside ours (`ours`), or how it ended past its last day; null before

@@ -4,7 +4,6 @@
 // how it ended and what there is to say (web_glue.js lists the messages).
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <string>
 
 #include <emscripten.h>
@@ -118,35 +117,37 @@ const char* how_it_ended(const ProgramEnd& end) {
 int main(int argc, char** argv) {
     const CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
-        case CommandLine::Action::Help: return tell_end(0, "not started", help_text());
         case CommandLine::Action::Version: return tell_end(0, "not started", version_text());
         case CommandLine::Action::UsageError:
             return tell_end(kUsageStatus, "not started", "zolm: " + command.error + "\n");
-        // The page shows a game's days itself (the story's figures), and asks for no table;
-        // it makes its links itself, with the browser's deflate.
+        // The page has help of its own, shows a game's days itself (the story's figures)
+        // and makes its links itself, with the browser's deflate: neither the options'
+        // help nor the days' table is linked into its module.
+        case CommandLine::Action::Help:
+            return tell_end(kUsageStatus, "not started", "zolm: --help is for a terminal\n");
         case CommandLine::Action::History:
             return tell_end(kUsageStatus, "not started", "zolm: --history is for a terminal\n");
         case CommandLine::Action::Link:
             return tell_end(kUsageStatus, "not started", "zolm: --link is for a terminal\n");
         // As in the terminal, on the module's own files: the ranking told to the page.
         case CommandLine::Action::Board: {
-            std::ostringstream err;
+            std::string err;
             const int status = rank_page_board(*command.board_path, err);
-            return tell_end(status, "not started", err.str());
+            return tell_end(status, "not started", err);
         }
         case CommandLine::Action::Play: break;
     }
 
-    std::ostringstream out, err;
+    std::string out, err;
     auto prepared = prepare_game(command, "debug", page_clock_seed(), out, err, page_turn);
     if (const int* status = std::get_if<int>(&prepared))
-        return tell_end(*status, "not started", out.str() + err.str());
+        return tell_end(*status, "not started", out + err);
     GameStart& start = std::get<GameStart>(prepared);
-    if (!err.str().empty()) tell_note(err.str());
-    err.str("");
+    if (!err.empty()) tell_note(err);
+    err.clear();
 
     WebBackend page(facts_of(start));
     const ProgramEnd end = play_prepared(page, start);
     const int status = start.record ? keep_record(*start.record, end.status, err) : end.status;
-    return tell_end(status, how_it_ended(end), err.str(), &page, &start);
+    return tell_end(status, how_it_ended(end), err, &page, &start);
 }

@@ -9,6 +9,22 @@ std::string stripped(const std::string& text) {
     return from == std::string::npos ? "" : text.substr(from);
 }
 
+// The whole screen's lines, as whole_screen has them.
+std::vector<std::string> said_of_screen(const ScreenChange& whole) {
+    std::vector<std::string> said;
+    for (const ChangedLine& line : whole.lines) said.push_back(stripped(line.text));
+    if (whole.marked) said.push_back(entry_said(*whole.marked));
+    return said;
+}
+
+std::vector<std::string> said_of_panel(const ScreenChange& whole) {
+    std::vector<std::string> said;
+    for (const ChangedLine& line : whole.lines)
+        if (line.panel) said.push_back(stripped(line.text));
+    if (said.empty()) said.push_back("No status panel on this screen.");
+    return said;
+}
+
 }  // namespace
 
 std::string entry_said(const MarkedEntry& entry) {
@@ -25,19 +41,11 @@ std::vector<std::string> announcement(const ScreenChange& change) {
 
 std::vector<std::string> screen_said(const Screen& screen, const MenuView* menu,
                                      const std::optional<PanelPlace>& panel) {
-    const ScreenChange whole = whole_screen(screen, menu, panel);
-    std::vector<std::string> said;
-    for (const ChangedLine& line : whole.lines) said.push_back(stripped(line.text));
-    if (whole.marked) said.push_back(entry_said(*whole.marked));
-    return said;
+    return said_of_screen(whole_screen(screen, menu, panel));
 }
 
 std::vector<std::string> panel_said(const Screen& screen, const std::optional<PanelPlace>& panel) {
-    std::vector<std::string> said;
-    for (const ChangedLine& line : whole_screen(screen, nullptr, panel).lines)
-        if (line.panel) said.push_back(stripped(line.text));
-    if (said.empty()) said.push_back("No status panel on this screen.");
-    return said;
+    return said_of_panel(whole_screen(screen, nullptr, panel));
 }
 
 std::vector<std::string> menu_said(const MenuView* menu) {
@@ -54,8 +62,9 @@ Reading Announcer::reading(const Screen& screen, const MenuView* menu) {
     const std::optional<PanelPlace> panel = find_panel_ ? find_panel_(screen) : std::nullopt;
     Reading reading;
     reading.announcement = announcement(screen_change(said_, screen, menu, panel));
-    reading.screen = screen_said(screen, menu, panel);
-    reading.panel = panel_said(screen, panel);
+    const ScreenChange whole = whole_screen(screen, menu, panel);  // once for both
+    reading.screen = said_of_screen(whole);
+    reading.panel = said_of_panel(whole);
     reading.menu = menu_said(menu);
     said_ = screen;
     return reading;

@@ -22,6 +22,13 @@ std::string full_row(const Screen& screen, int row) {
     return text;
 }
 
+// Whether the row's characters are the same: most rows are, and their text need not be made.
+bool same_characters(const Screen& before, const Screen& now, int row) {
+    for (int c = 1; c <= kColumns; ++c)
+        if (before.at(c, row).ch != now.at(c, row).ch) return false;
+    return true;
+}
+
 // Whether every cell that differs lies in `column` (from 1).
 bool differs_only_at(const std::string& before, const std::string& now, int column) {
     for (std::size_t c = 0; c < now.size(); ++c)
@@ -63,6 +70,7 @@ ScreenChange screen_change(const Screen& before, const Screen& now, const MenuVi
     bool any = false;
     bool marker_only = menu != nullptr;
     for (int row = 1; row <= kRows; ++row) {
+        if (same_characters(before, now, row)) continue;
         const std::string was = full_row(before, row);
         const std::string is = full_row(now, row);
         if (was == is) continue;

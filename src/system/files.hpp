@@ -4,7 +4,6 @@
 // files_windows.cpp and streams_windows.cpp for Windows; the build takes its system's.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,9 +80,17 @@ bool remove_file(const std::string& path);
 // folder on Windows.
 std::string temporary_folder();
 
-// UTF-8 names as the standard library's paths and back, on every system.
-std::filesystem::path path_of(const std::string& name);
-std::string name_of(const std::filesystem::path& path);
+// The folder the program stands in; empty when it cannot be named (removed while we
+// stand in it).
+std::string current_folder();
+
+// The folder that `path` names its file in ("" for the current one), and the file's
+// own name within it.
+std::string folder_of(const std::string& path);
+std::string file_name_of(const std::string& path);
+
+// The file `name` as found from `folder`: `name` itself when it is absolute.
+std::string in_folder(const std::string& folder, const std::string& name);
 
 // The standard streams by their descriptors.
 constexpr int kStandardInput = 0;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -136,9 +137,26 @@ std::string temporary_folder() {
     return folder != nullptr && *folder != '\0' ? folder : "/tmp";
 }
 
-// A POSIX name is its bytes, whatever they are.
-std::filesystem::path path_of(const std::string& name) { return std::filesystem::path(name); }
+// Names taken apart as text, without std::filesystem (the browser's build stays small):
+// a POSIX name is its bytes, its folders parted by '/'.
+std::string current_folder() {
+    std::string folder(PATH_MAX, '\0');
+    if (::getcwd(folder.data(), folder.size()) == nullptr) return "";
+    folder.resize(std::strlen(folder.c_str()));
+    return folder;
+}
 
-std::string name_of(const std::filesystem::path& path) { return path.string(); }
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string file_name_of(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
+std::string in_folder(const std::string& folder, const std::string& name) {
+    if (folder.empty() || name.starts_with('/')) return name;
+    return folder.ends_with('/') ? folder + name : folder + '/' + name;
+}
 
 }  // namespace zolm

@@ -1,6 +1,8 @@
 #include "system/files.hpp"
 
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include <windows.h>
 
@@ -230,6 +232,10 @@ std::string temporary_folder() {
     return name;
 }
 
+namespace {
+
+// UTF-8 names as the standard library's paths and back: it knows drives, both
+// separators and the other forms of a Windows name.
 std::filesystem::path path_of(const std::string& name) {
     return std::filesystem::path(std::u8string(name.begin(), name.end()));
 }
@@ -237,6 +243,22 @@ std::filesystem::path path_of(const std::string& name) {
 std::string name_of(const std::filesystem::path& path) {
     const std::u8string name = path.u8string();
     return std::string(name.begin(), name.end());
+}
+
+}  // namespace
+
+std::string current_folder() {
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::string() : name_of(folder);
+}
+
+std::string folder_of(const std::string& path) { return name_of(path_of(path).parent_path()); }
+
+std::string file_name_of(const std::string& path) { return name_of(path_of(path).filename()); }
+
+std::string in_folder(const std::string& folder, const std::string& name) {
+    return name_of(path_of(folder) / path_of(name));
 }
 
 }  // namespace zolm

@@ -35,10 +35,12 @@ void write_lines(Json& message, const char* name, const std::vector<std::string>
 }  // namespace
 
 std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
-    show(screen);
     std::deque<KeyEvent>& keys = input_.keys();
     if (keys.empty()) read_input();  // typed while the game was busy: no wait for those
     if (keys.empty()) {
+        // Painted only where the game waits: the screens of keys typed ahead would all be
+        // written in the same task, and the page would show none of them.
+        show(screen);
         const bool for_player = !input_.wait(std::nullopt, Clock::now()).completes_held;
         wait_message_ = for_player ? wait_message() : std::string();
         return std::nullopt;

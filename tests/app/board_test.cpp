@@ -167,11 +167,11 @@ TEST_F(BoardFile, GoodDamagedAndForeignEntriesRankedFromTheirReplays) {
           "jo " + jo + " won, really\n"
           "kim games/kim.rec\n");
 
-    std::ostringstream err;
+    std::string err;
     const std::optional<std::string> table =
         board_report(path("board.txt"), ReportFormat::Table, err);
-    ASSERT_TRUE(table) << err.str();
-    EXPECT_EQ(err.str(), "");
+    ASSERT_TRUE(table) << err;
+    EXPECT_EQ(err, "");
     const std::string dir = dir_.string();
     EXPECT_EQ(*table,
               "Seed 18: 5 games ranked by replaying them, 1 of another seed, 5 refused.\n"
@@ -209,9 +209,9 @@ TEST_F(BoardFile, GoodDamagedAndForeignEntriesRankedFromTheirReplays) {
 }
 
 TEST_F(BoardFile, AnUnreadableBoardIsAnError) {
-    std::ostringstream err;
+    std::string err;
     EXPECT_EQ(board_report(path("games"), ReportFormat::Table, err), std::nullopt);
-    EXPECT_EQ(err.str(), "zolm: cannot read board file '" + path("games") +
+    EXPECT_EQ(err, "zolm: cannot read board file '" + path("games") +
                              "': it is a directory, and a board is a regular file\n");
     write("empty.txt", "# nothing yet\n");
     EXPECT_EQ(board_report(path("empty.txt"), ReportFormat::Table, err),

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 
 #include <time.h>
 #include <unistd.h>
@@ -47,21 +46,21 @@ TEST(Streams, ADumbTerminalIsRefusedAndScreensToAFileAreNoted) {
         const std::string shown = std::string(c.out_terminal ? "out tty" : "out file") +
                                   (c.in_terminal ? ", in tty" : ", in pipe") + ", TERM=" +
                                   (c.term ? c.term : "(unset)") + (c.lines ? ", lines" : "");
-        std::ostringstream err;
+        std::string err;
         const std::optional<int> refused = refuse_dumb_terminal(streams, err);
         EXPECT_EQ(refused.has_value(), c.refused) << shown;
         if (c.refused) {
             EXPECT_EQ(*refused, 64) << shown;
-            EXPECT_EQ(err.str(), "zolm: a dumb terminal (TERM=dumb) cannot show the game's "
+            EXPECT_EQ(err, "zolm: a dumb terminal (TERM=dumb) cannot show the game's "
                                  "screen; play it in another terminal, or as plain lines "
                                  "with --lines\n")
                 << shown;
         } else {
-            EXPECT_EQ(err.str(), "") << shown;
+            EXPECT_EQ(err, "") << shown;
         }
-        err.str("");
+        err.clear();
         note_screens_to_file(streams, err);
-        EXPECT_EQ(err.str(), c.noted ? "zolm: standard output is not a terminal, so the "
+        EXPECT_EQ(err, c.noted ? "zolm: standard output is not a terminal, so the "
                                        "screens go to it as escape sequences; the keys come "
                                        "from the keyboard\n"
                                      : "")
@@ -100,12 +99,12 @@ TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
     for (const Case& c : cases) {
         fs::remove_all("debug");
         c.make();
-        std::ostringstream out, err;
+        std::string out, err;
         const auto prepared = prepare_game(CommandLine{}, "debug", 0, out, err);
         ASSERT_TRUE(std::holds_alternative<int>(prepared)) << c.out;
         EXPECT_EQ(std::get<int>(prepared), c.status);
-        EXPECT_EQ(out.str(), c.out);
-        EXPECT_EQ(err.str(), c.err);
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(err, c.err);
     }
     fs::current_path(before);
     fs::remove_all(dir);
@@ -152,11 +151,11 @@ TEST(GameOfTheDay, TheSeedIsTheDateInUtc) {
     std::ofstream(dir / "debug") << "1\n";
     CommandLine command;
     command.daily = true;
-    std::ostringstream out, err;
+    std::string out, err;
     const std::uint64_t before = daily_seed(std::time(nullptr));
     auto prepared = prepare_game(command, (dir / "debug").c_str(), 12345, out, err);
     const std::uint64_t after = daily_seed(std::time(nullptr));
-    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
+    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err;
     const GameStart& start = std::get<GameStart>(prepared);
     EXPECT_TRUE(start.seed == before || start.seed == after) << start.seed;
     EXPECT_EQ(start.debug_value, 1);

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "app/deflate.hpp"
 #include "app/game_link.hpp"
@@ -161,15 +160,15 @@ TEST_F(WithZlib, UnpackingStopsAtTheLimit) {
 }
 
 TEST_F(WithZlib, LinkReportsWithTheSiteAndTheKey) {
-    std::ostringstream err;
+    std::string err;
     const Record defeat = read_record_file(std::string(ZOLM_TEST_DATA) + "/defeat.rec").record;
     const std::string link = *record_link(defeat, "");
     EXPECT_EQ(link_report(link + "&k=7", "https://zolm.example/play/", err),
               "https://zolm.example/play/" + link + "&k=7\n");
     EXPECT_EQ(link_report("https://elsewhere.example/" + link, "", err), link + "\n");
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(err, "");
     EXPECT_EQ(link_report(link, "https://zolm.example/#top", err), std::nullopt);
-    EXPECT_EQ(err.str(), "zolm: the site's address 'https://zolm.example/#top' has a fragment "
+    EXPECT_EQ(err, "zolm: the site's address 'https://zolm.example/#top' has a fragment "
                          "(#...), where the link puts the game\n");
 }
 
@@ -187,9 +186,9 @@ TEST_F(WithZlib, WatchingALinkBeginsAtItsKey) {
     const Record defeat = read_record_file(std::string(ZOLM_TEST_DATA) + "/defeat.rec").record;
     CommandLine command;
     command.watch_path = "https://zolm.example/" + *record_link(defeat, "", 5);
-    std::ostringstream out, err;
+    std::string out, err;
     auto prepared = prepare_game(command, "no-debug-file", 0, out, err);
-    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
+    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err;
     GameStart& start = std::get<GameStart>(prepared);
     EXPECT_EQ(start.watch_at, 5U);
     TitleCatcher terminal({KeyEvent::key('p')});
@@ -202,9 +201,9 @@ TEST_F(WithZlib, WatchingALinkBeginsAtItsKey) {
 
 TEST(Link, ABuildWithoutZlibRefusesLinksSayingSo) {
     if (deflate_available()) GTEST_SKIP() << "this build has zlib";
-    std::ostringstream err;
+    std::string err;
     EXPECT_EQ(link_report(std::string(ZOLM_TEST_DATA) + "/defeat.rec", "", err), std::nullopt);
-    EXPECT_EQ(err.str(), "zolm: cannot make a link: " + links_unavailable() + "\n");
+    EXPECT_EQ(err, "zolm: cannot make a link: " + links_unavailable() + "\n");
     EXPECT_EQ(record_of_link("#g=abcd").read.error, "link '#g=abcd': " + links_unavailable());
 }
 

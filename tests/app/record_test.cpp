@@ -87,9 +87,9 @@ struct Outcome {
 };
 Outcome run(const CommandLine& command, const std::string& debug_path,
             std::vector<KeyEvent> keyboard) {
-    std::ostringstream out, err;
+    std::string out, err;
     auto prepared = prepare_game(command, debug_path.c_str(), 0, out, err);
-    EXPECT_TRUE(std::holds_alternative<GameStart>(prepared)) << out.str() << err.str();
+    EXPECT_TRUE(std::holds_alternative<GameStart>(prepared)) << out << err;
     ScreenLog terminal(std::move(keyboard));
     const ProgramEnd end = play_prepared(terminal, std::get<GameStart>(prepared));
     return {end, terminal.screens};
@@ -461,12 +461,12 @@ TEST(GameStart, RecordFileErrorsStopBeforeAnythingIsDrawn) {
         CommandLine command;
         command.record_path = c.record;
         command.replay_path = c.replay;
-        std::ostringstream out, err;
+        std::string out, err;
         auto prepared = prepare_game(command, dir.file("debug").c_str(), 0, out, err);
         ASSERT_TRUE(std::holds_alternative<int>(prepared)) << c.error;
         EXPECT_EQ(std::get<int>(prepared), 64);
-        EXPECT_EQ(err.str(), c.error);
-        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err, c.error);
+        EXPECT_EQ(out, "");
     }
     EXPECT_FALSE(fs::exists(dir.file("new.rec"))) << "a bad replay creates no record";
     EXPECT_TRUE(fs::is_fifo(dir.file("fifo")));
@@ -528,7 +528,7 @@ TEST(Recording, AHeaderThatCannotBeWrittenLeavesNoFile) {
     write_text_file(dir.file("debug"), "0\n");
     CommandLine command;
     command.record_path = dir.file("game.rec");
-    std::ostringstream out, err;
+    std::string out, err;
     std::variant<GameStart, int> prepared;
     {
         const FileSizeLimit limit(0);
@@ -536,7 +536,7 @@ TEST(Recording, AHeaderThatCannotBeWrittenLeavesNoFile) {
     }
     ASSERT_TRUE(std::holds_alternative<int>(prepared));
     EXPECT_EQ(std::get<int>(prepared), 64);
-    EXPECT_EQ(err.str(), "zolm: cannot write record file '" + dir.file("game.rec") +
+    EXPECT_EQ(err, "zolm: cannot write record file '" + dir.file("game.rec") +
                              "': File too large\n");
     EXPECT_FALSE(fs::exists(dir.file("game.rec")));
 }
@@ -557,9 +557,9 @@ TEST(Recording, AWriteErrorKeepsEveryKeyAndTheWholeRecordGoesElsewhere) {
         CommandLine command;
         command.seed = 7;
         command.record_path = dir.file("games/game.rec");
-        std::ostringstream out, err;
+        std::string out, err;
         auto prepared = prepare_game(command, dir.file("debug").c_str(), 0, out, err);
-        ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
+        ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err;
         GameStart& start = std::get<GameStart>(prepared);
         ProgramEnd end;
         const std::size_t taken = record_header(7, 0).size() + 12;  // a key and a half
@@ -579,16 +579,16 @@ TEST(Recording, AWriteErrorKeepsEveryKeyAndTheWholeRecordGoesElsewhere) {
 
         const std::string said = "zolm: " + start.record->error();
         if (goes == Goes::ToStandardError) {
-            EXPECT_EQ(err.str(),
+            EXPECT_EQ(err,
                       said + ", nor any other file; here is the whole record:\n" + whole);
             continue;
         }
         const std::string folder = dir.file(goes == Goes::Beside ? "games" : "tmp");
         const std::string in = said + "; the whole record is in '";
-        ASSERT_EQ(err.str().rfind(in + folder + "/game.rec.", 0), 0U) << err.str();
+        ASSERT_EQ(err.rfind(in + folder + "/game.rec.", 0), 0U) << err;
         const std::string name =
-            err.str().substr(in.size(), err.str().find("' instead") - in.size());
-        EXPECT_EQ(err.str(), in + name + "' instead\n");
+            err.substr(in.size(), err.find("' instead") - in.size());
+        EXPECT_EQ(err, in + name + "' instead\n");
         EXPECT_EQ(read_text(name), whole);
     }
 }
@@ -612,13 +612,13 @@ TEST(Replaying, ARecordCutInItsLastLineGoesOnFromTheKeyboard) {
 
     CommandLine replay;
     replay.replay_path = dir.file("cut.rec");
-    std::ostringstream out, err;
+    std::string out, err;
     auto prepared = prepare_game(replay, dir.file("debug").c_str(), 0, out, err);
-    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
-    EXPECT_EQ(err.str(), "zolm: record file '" + dir.file("cut.rec") +
+    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err;
+    EXPECT_EQ(err, "zolm: record file '" + dir.file("cut.rec") +
                              "', line 23: cut off in the middle (no line end) and left out; "
                              "the replay ends after 19 keys\n");
-    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(out, "");
     ScreenLog terminal(std::vector<KeyEvent>(game.keys.begin() + 19, game.keys.end()));
     EXPECT_EQ(play_prepared(terminal, std::get<GameStart>(prepared)).status, 0);
     EXPECT_TRUE(terminal.screens == original.screens);
@@ -628,12 +628,12 @@ TEST(GameStart, TheDebugFileComesFirstAndTheRecordTakesItsNumber) {
     const TempDir dir;
     CommandLine command;
     command.record_path = dir.file("game.rec");
-    std::ostringstream out, err;
+    std::string out, err;
 
     // Without a "debug" file no record is made: its error line, its status.
     auto failed = prepare_game(command, dir.file("debug").c_str(), 0, out, err);
     EXPECT_EQ(std::get<int>(failed), 2);
-    EXPECT_EQ(out.str(), "Runtime error 002 at 0001:0010.\n");
+    EXPECT_EQ(out, "Runtime error 002 at 0001:0010.\n");
     EXPECT_FALSE(fs::exists(command.record_path.value()));
 
     // The clock's seed when no --seed is given, and the number as read, not cut to 8 bits.

@@ -381,9 +381,9 @@ TEST(Watching, WithARecordTheWholeGameIsRecorded) {
     CommandLine command;
     command.watch_path = (dir / "first.rec").string();
     command.record_path = (dir / "whole.rec").string();
-    std::ostringstream out, err;
+    std::string out, err;
     auto prepared = prepare_game(command, (dir / "debug").c_str(), 0, out, err);
-    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
+    ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err;
     TypingBackend terminal({{100ms, KeyEvent::key(' ')}, {200ms, KeyEvent::key(' ')},
                             {300ms, KeyEvent::key('q')}, {400ms, KeyEvent::extended(75)},
                             {5s, KeyEvent::key('w')}, {5s, KeyEvent::key('y')},

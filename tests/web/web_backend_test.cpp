@@ -196,6 +196,18 @@ int main() {
     type_later(10, "d");
     check(is_key(page.wait_key(screen), 'd'), "after discard_keys, b and c are gone");
 
+    // Keys typed ahead are answered without painting: one paint, of the screen the game
+    // waits at, with all that changed meanwhile.
+    output();
+    type_now("12");
+    check(is_key(page.wait_key(screen), '1'), "(typed ahead: 1)");
+    screen.at(1, 3).ch = 'A';
+    check(is_key(page.wait_key(screen), '2'), "(typed ahead: 2)");
+    screen.at(2, 3).ch = 'B';
+    type_later(10, "3");
+    page.wait_key(screen);
+    check(output() == "3:AB:1+80=d@80,25\n", "keys typed ahead: one paint, at the wait");
+
     // Timed waits: nothing in time, a key in time, a key already there with no time.
     const auto timed_start = Clock::now();
     check(!page.wait_key_for(screen, milliseconds(60)).has_value(), "no key in 60 ms: none");

@@ -71,6 +71,19 @@ test('newest first, the newest fifty kept; damaged entries set aside as they are
   assert.deepEqual([readKept(store).games[0].id, readKept(store).aside], [`g${KEPT}`, 2]);
 });
 
+test('a game kept again, at each key, reads no other kept game; only a new one makes the oldest go', () => {
+  const store = fakeStorage();
+  for (let i = 0; i < KEPT; i++) keepGame(gameNamed(`g${i}`, { updated: i }), store);
+  const read = [];
+  const getItem = store.getItem;
+  store.getItem = (key) => { read.push(key); return getItem(key); };
+  keepGame(gameNamed('g3', { keys: 41, updated: 100 }), store);
+  assert.deepEqual(read, ['zolm.game.g3']);
+  keepGame(gameNamed('new', { updated: 101 }), store);  // one too many: the oldest goes
+  const ids = readKept(store).games.map((game) => game.id);
+  assert.deepEqual([ids.length, ids[0], ids[1], ids.includes('g0'), ids.includes('g1')], [KEPT, 'new', 'g3', false, true]);
+});
+
 test('a tab\'s own game, in its session storage', () => {
   const session = fakeStorage();
   assert.equal(readTabGame(session), null);
