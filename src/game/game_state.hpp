@@ -19,6 +19,7 @@ struct PerKind {
     std::array<T, 5> values{};
     T& operator[](ReportKind kind) { return values[static_cast<std::size_t>(kind)]; }
     const T& operator[](ReportKind kind) const { return values[static_cast<std::size_t>(kind)]; }
+    friend bool operator==(const PerKind&, const PerKind&) = default;
 };
 
 // Everything one game knows, in one record; nothing else holds game data and nothing is
@@ -94,6 +95,9 @@ struct GameState {
     // The "debug" file.
     std::uint8_t debug_value = 0;  // its number, kept modulo 256
     bool debug_mode = false;       // debug_value is 1: the status panel shows the hidden counts
+
+    // Member by member: a game resumed from a saved state is checked against it.
+    friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 // The one game of this run.
