@@ -279,6 +279,26 @@ bool more_characters(const Screen& want, int first_row, int rows, std::size_t by
 
 }  // namespace
 
+void Renderer::set_line_below(std::string_view text) {
+    below_.clear();
+    for (const char ch : text.substr(0, kColumns))
+        below_ += ch >= ' ' && ch < 127 ? ch : '?';
+}
+
+// Erasing the rest of the screen, or all of it, takes the row below too.
+void Renderer::paint_line_below(std::string& out, const Screen& screen, int rows) {
+    if (rows_ <= kRows) return;
+    if (out.find("\x1b[J") != std::string::npos || out.find("\x1b[2J") != std::string::npos)
+        below_shown_ = "";
+    if (below_shown_ == below_) return;
+    pen_.move_to(out, 1, kRows + 1);
+    for (const char ch : below_) pen_.put(out, Cell{ch, kDefaultColor});
+    if (below_.size() < below_shown_.value_or(std::string(kColumns, 'x')).size())
+        TerminalPen::erase_line(out);
+    below_shown_ = below_;
+    pen_.move_to(out, screen.cursor_column, std::min(screen.cursor_row, rows));
+}
+
 void Renderer::set_rows(int rows) {
     if (rows != rows_) valid_ = false;
     rows_ = rows;
@@ -336,8 +356,10 @@ std::string Renderer::flush(const Screen& screen) {
     const Trial<Screen>& best = search.best();
     pen_ = best.pen;
     shown_ = best.shown;
-    if (full || best.out.size() > kBigUpdate) return kHideCursor + best.out + kShowCursor;
-    return best.out;
+    std::string out = best.out;
+    paint_line_below(out, screen, rows);
+    if (full || out.size() > kBigUpdate) return kHideCursor + out + kShowCursor;
+    return out;
 }
 
 std::string Renderer::size_notice(int columns, int rows) {
@@ -350,6 +372,7 @@ std::string Renderer::size_notice(int columns, int rows) {
     out += kShowCursor;
     valid_ = false;
     pen_ = TerminalPen{};
+    below_shown_.reset();
     return out;
 }
 
@@ -363,7 +386,9 @@ std::string Renderer::leave() {
     for (int row = 1; row <= std::min(rows_, kRows); ++row)
         for (int column = 1; column <= kColumns; ++column)
             if (shown_.at(column, row).ch != ' ') last = row;
+    if (rows_ > kRows && !below_shown_.value_or("").empty()) last = kRows + 1;
     valid_ = false;
+    below_shown_.reset();
     if (last < rows_) return out + "\x1b[" + std::to_string(last + 1) + "H";
     return out + "\x1b[" + std::to_string(rows_) + "H\r\n";
 }

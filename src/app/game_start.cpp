@@ -113,14 +113,19 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
 ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     std::vector<KeyEvent> keys = start.replay_keys;
     if (start.watch) {
-        const Record record{start.seed, start.debug_value, start.replay_keys};
+        const Record record{start.seed, start.debug_value, std::move(keys)};
         Handover handover;
         try {
-            handover = watch_record(terminal, record, history_of(record), start.record_name, now);
+            handover = watch_record(terminal, IndexedRecord(record), start.record_name, now);
         } catch (const ProgramEnd& end) {  // a signal while watching
             return end;
         }
-        keys.resize(handover.keys);
+        keys.assign(record.keys.begin(), record.keys.begin() + static_cast<std::ptrdiff_t>(handover.keys));
+        if (handover.leave) {  // the record, when there is one, takes what was watched
+            if (start.record)
+                for (const KeyEvent& key : keys) start.record->write_key(key);
+            return ProgramEnd{0};
+        }
         if (handover.event) keys.push_back(*handover.event);
     }
     // The record, when there is one, takes the keys the game gets: the replayed ones

@@ -26,6 +26,7 @@ public:
     void discard_keys() override { inner_.discard_keys(); }
     void menu_shown(const MenuWait& wait) override { inner_.menu_shown(wait); }
     void set_title(std::string_view title) override { inner_.set_title(title); }
+    void set_status_line(std::string_view line) override { inner_.set_status_line(line); }
 
 protected:
     TimedBackend& inner_;

@@ -2,7 +2,7 @@
 // The seam between the console model and whatever shows it: a terminal, a web page,
 // or a scripted double that runs whole games in-process. Backend is all the console
 // asks of one; TimedBackend adds what watching a record needs of the backend beneath
-// it: the wait with a time limit, and the terminal's title.
+// it: the wait with a time limit, the terminal's title and a line below the screen.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -80,6 +80,9 @@ public:
     // Says what is watched where the terminal shows a title (never on the game's
     // screen); "" gives the terminal its own title back. Others ignore it.
     virtual void set_title([[maybe_unused]] std::string_view title) {}
+    // Says the same on a row below the game's screen, where the terminal has one; ""
+    // takes it away. Others ignore it.
+    virtual void set_status_line([[maybe_unused]] std::string_view line) {}
 };
 
 }  // namespace zolm

@@ -47,6 +47,10 @@ void TerminalBackend::set_title(std::string_view title) {
     else put_title();
 }
 
+void TerminalBackend::set_status_line(std::string_view line) {
+    if (!lines_) renderer_.set_line_below(line);
+}
+
 // The terminal's own title is pushed once, as the modified keys are asked once: a
 // SIGCONT after a stop from outside finds it pushed still.
 void TerminalBackend::put_title() {

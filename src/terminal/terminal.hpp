@@ -36,6 +36,8 @@ public:
     // Only on a terminal that shows the picture; the terminal's own title is saved on
     // its title stack first, and given back on every way out and while suspended.
     void set_title(std::string_view title) override;
+    // Drawn on the row below the picture, when the window has one; not in the line mode.
+    void set_status_line(std::string_view line) override;
 
 private:
     std::optional<KeyEvent> take_key(const Screen& screen) override;

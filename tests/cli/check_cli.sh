@@ -199,6 +199,14 @@ finish() {
 
 start=$(now)
 watch_game watched --watch whole.rec
+# At the end the viewer stays on the last screen, until q: all the game's frames,
+# then what a program writes on leaving the terminal.
+frames=$(grep -obUaP '\x1b\[m\x1b\[\?7h' direct.out | tail -1 | cut -d: -f1)
+for ((i = 0; i < 300; i++)); do
+    (($(stat -c %s watched.out) >= frames)) && break
+    sleep 0.1
+done
+printf q >&4
 finish watched 30
 elapsed=$((($(now) - start) / 1000000))
 check "watched game status and stderr" "0 " "$(status watched) $(cat watched.err)"

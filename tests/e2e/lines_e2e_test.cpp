@@ -274,12 +274,16 @@ TEST(Lines, ARecordWatched) {
         if (key.event.count == 2) record += " " + std::to_string(key.event.codes[1]);
         record += "\n";
     }
-    // The keyboard stays open while the record plays, and types nothing.
+    // The keyboard stays open while the record plays, and types nothing until the
+    // viewer stands at the record's end, where q leaves.
     TmuxPane pane("mkfifo keys\nsleep 30 > keys &\n./zolm --lines --watch game.rec < keys > out\n"
                   "echo $? > status\nkill $!\n",
                   "0\n", {{"game.rec", record}});
+    const std::string whole = game_text(game, false);
+    EXPECT_TRUE(TmuxPane::eventually([&] { return pane.file("out") == whole; }));
+    pane.write_file("keys", "q");
     EXPECT_EQ(pane.exit_status(), game.transcript.exit_status);
-    EXPECT_TRUE(same_text(game_text(game, false), pane.file("out")));
+    EXPECT_TRUE(same_text(whole, pane.file("out")));
 }
 
 // Suspended and continued in a job-control shell: the whole screen again on coming
