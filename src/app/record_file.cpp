@@ -121,6 +121,16 @@ std::string regular_file_error(int fd, const char* what, const std::string& path
     return S_ISREG(status.st_mode) ? std::string() : not_regular(what, path, status.st_mode);
 }
 
+// Refused from its size before a byte is read: a huge file costs no time. One that
+// grows while it is read is stopped at the limit all the same.
+std::string too_large_error(int fd, const std::string& path) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) <= kReadLimit)
+        return {};
+    return "cannot read record file '" + shown(path) + "': " + std::to_string(status.st_size) +
+           " bytes, over 16 MiB, too large for a record";
+}
+
 }  // namespace
 
 std::string record_header(std::uint64_t seed, std::int32_t debug_value) {
@@ -224,6 +234,7 @@ RecordRead read_record_file(const std::string& path) {
         return read;
     }
     read.error = regular_file_error(fd, "cannot read", path);
+    if (read.error.empty()) read.error = too_large_error(fd, path);
     if (!read.error.empty()) {
         ::close(fd);
         return read;
