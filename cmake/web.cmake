@@ -136,6 +136,18 @@ target_link_options(zolm_web_backend_test PRIVATE
 set_property(TARGET zolm_web_backend_test APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}")
 set_property(TARGET zolm_web_backend_test PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
+# Not a test: the viewer's figures (tests/bench/seek_measure.cpp) for the C++ of the page's
+# story module, as WebAssembly under node, Asyncify as in the page (tools/measure_viewer.sh).
+add_executable(zolm_seek_measure EXCLUDE_FROM_ALL tests/bench/seek_measure.cpp
+  tests/support/record_bot.cpp tests/support/transcript.cpp)
+target_include_directories(zolm_seek_measure PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(zolm_seek_measure PRIVATE zolm_app)
+target_compile_definitions(zolm_seek_measure PRIVATE ZOLM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+target_link_options(zolm_seek_measure PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_REMOVE=@${ZOLM_ASYNCIFY_REMOVE}" -sENVIRONMENT=node -sNODERAWFS
+  -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sEXIT_RUNTIME)
+set_property(TARGET zolm_seek_measure PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+
 # The browser tests: headless Chromium (env CHROMIUM, or chromium on PATH) driven by
 # puppeteer-core from web/node_modules, each against its own server of the site.
 set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH

@@ -203,10 +203,14 @@ std::optional<Seek> resume(const Record& record, const Checkpoint& checkpoint, s
     return result;
 }
 
+std::size_t checkpoint_distance(std::size_t keys) {
+    return std::max<std::size_t>(256, (keys + 1023) / 1024);
+}
+
 IndexedRecord::IndexedRecord(const Record& record, std::size_t every) : record_(&record) {
     HeadlessBackend headless(record.keys, record.keys.size());
     DayLog log(headless);
-    CheckpointLog marks(log, std::max<std::size_t>(every, 1));
+    CheckpointLog marks(log, every > 0 ? every : checkpoint_distance(record.keys.size()));
     const ProgramEnd end = play_game(marks, record.seed, record.debug_value);
     history_ = log.history(headless.stopped() ? std::nullopt : std::optional(end));
     checkpoints_ = marks.take();

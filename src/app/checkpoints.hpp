@@ -56,8 +56,10 @@ struct Checkpoint {
     std::uint8_t color = kDefaultColor;
 };
 
-// Keys between two checkpoints, about: a seek plays at most this many and a few more.
-inline constexpr std::size_t kCheckpointEvery = 2048;
+// Keys between two checkpoints in a record of `keys` keys: 256, or more in a long record,
+// which keeps about 1024 of them (some 4 MB at most). A seek plays at most that many keys
+// and a few more.
+std::size_t checkpoint_distance(std::size_t keys);
 
 // Forwards everything to `inner`, and takes a checkpoint at the first place the game
 // waits at once `every` keys have passed since the last one (the first at its first
@@ -88,10 +90,10 @@ private:
 std::optional<Seek> resume(const Record& record, const Checkpoint& checkpoint, std::size_t keys);
 
 // A record's game played through once, for a viewer: its days' figures and its
-// checkpoints. `record` must outlive it.
+// checkpoints, `every` keys apart (0: checkpoint_distance). `record` must outlive it.
 class IndexedRecord {
 public:
-    explicit IndexedRecord(const Record& record, std::size_t every = kCheckpointEvery);
+    explicit IndexedRecord(const Record& record, std::size_t every = 0);
 
     const Record& record() const { return *record_; }
     const GameHistory& history() const { return history_; }

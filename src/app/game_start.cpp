@@ -131,7 +131,8 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     // The record, when there is one, takes the keys the game gets: the replayed ones
     // and the keyboard's, never the viewer's controls. After watching, the screen
     // the game goes on from is already shown.
-    ReplayingBackend replaying(terminal, std::move(keys), !start.watch);
+    ReplayingBackend replaying(terminal, std::move(keys), start.replay_shown && !start.watch,
+                               start.replay_turn);
     if (!start.record) return play_game(replaying, start.seed, start.debug_value);
     RecordingBackend recording(replaying, *start.record);
     return play_game(recording, start.seed, start.debug_value);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/record_backends.hpp"
 #include "app/record_file.hpp"
 #include "app/viewer.hpp"
 #include "console/backend.hpp"
@@ -26,6 +27,10 @@ struct GameStart {
     std::string record_name;               // the file replayed or watched, as it was given
     std::string warning;                   // what was left out of it, or empty
     std::unique_ptr<RecordWriter> record;  // receives every key, when recording
+    // Each replayed key's screen shown as it is played (the terminal's --replay); false:
+    // only where the keyboard goes on (a page, where no one could see the others).
+    bool replay_shown = true;
+    ReplayingBackend::Turn replay_turn = nullptr;  // given turns while replaying
 };
 
 // Standard output and input as the program found them, $TERM (null when unset), and

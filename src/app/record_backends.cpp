@@ -15,17 +15,21 @@ std::optional<KeyEvent> RecordingBackend::wait_key_for(const Screen& screen,
     return event;
 }
 
+KeyEvent ReplayingBackend::next_key(const Screen& screen) {
+    if (show_each_) inner_.show(screen);
+    if (turn_ != nullptr && next_ % 256 == 0) turn_(next_, keys_.size());
+    return keys_[next_++];
+}
+
 KeyEvent ReplayingBackend::wait_key(const Screen& screen) {
     if (next_ == keys_.size()) return inner_.wait_key(screen);
-    if (show_each_) inner_.show(screen);
-    return keys_[next_++];
+    return next_key(screen);
 }
 
 std::optional<KeyEvent> ReplayingBackend::wait_key_for(const Screen& screen,
                                                        std::chrono::milliseconds timeout) {
     if (next_ == keys_.size()) return inner_.wait_key_for(screen, timeout);
-    if (show_each_) inner_.show(screen);
-    return keys_[next_++];
+    return next_key(screen);
 }
 
 }  // namespace zolm

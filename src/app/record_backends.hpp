@@ -49,11 +49,15 @@ private:
 // the keyboard. A recorded key comes at once, even from a timed wait. With
 // `show_each`, each recorded key's screen is shown on `inner` before it (a replay,
 // screen for screen); without, nothing is until the keyboard's turn (the game
-// taken up where a viewer has shown it).
+// taken up where a viewer has shown it, or a replay no one watches). `turn`, if any,
+// is called every few hundred recorded keys with how many are played: a page gives
+// itself a turn there.
 class ReplayingBackend : public ForwardingBackend {
 public:
-    ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys, bool show_each = true)
-        : ForwardingBackend(inner), keys_(std::move(keys)), show_each_(show_each) {}
+    using Turn = void (*)(std::size_t played, std::size_t total);
+    ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys, bool show_each = true,
+                     Turn turn = nullptr)
+        : ForwardingBackend(inner), keys_(std::move(keys)), show_each_(show_each), turn_(turn) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
@@ -63,8 +67,11 @@ public:
     }
 
 private:
+    KeyEvent next_key(const Screen& screen);
+
     std::vector<KeyEvent> keys_;
     bool show_each_;
+    Turn turn_;
     std::size_t next_ = 0;
 };
 

@@ -42,6 +42,24 @@ std::uint64_t page_clock_seed() {
            static_cast<std::uint64_t>(std::llround((ms - whole) * 1e6));
 }
 
+// A long record's replay gives the page a turn every 30 ms or so, and says how far it
+// is (Module.replayProgress, when the page has one), so that the tab stays answerable.
+EM_ASYNC_JS(void, web_replay_turn, (double played, double total), {
+    if (Module['replayProgress']) Module['replayProgress'](played, total);
+    await new Promise((resolve) => setTimeout(resolve, 0));
+});
+
+void replay_turn(std::size_t played, std::size_t total) {
+    static double last = 0;
+    const double now = emscripten_get_now();
+    if (played == 0 || now - last < 30) {
+        if (played == 0) last = now;
+        return;
+    }
+    web_replay_turn(static_cast<double>(played), static_cast<double>(total));
+    last = emscripten_get_now();
+}
+
 int report(int status, const char* how, const std::string& message) {
     web_game_ended(status, how, message.c_str());
     return status;
@@ -72,6 +90,10 @@ int main(int argc, char** argv) {
     GameStart& start = std::get<GameStart>(prepared);
     if (!err.str().empty()) web_note(err.str().c_str());
     err.str("");
+    // What a replay shows before the keyboard's turn no one sees: the page paints the
+    // screen the game goes on from.
+    start.replay_shown = false;
+    start.replay_turn = replay_turn;
 
     ProgramEnd end;
     {

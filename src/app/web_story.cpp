@@ -1,12 +1,14 @@
 // A game's story in a web page: a module instance that plays no game of its own opens a
-// record, says its days' figures and shows the screen at any key of it (the game played
-// again without drawing, as --watch does). The page's side is src/web/story_glue.js.
+// record, says its days' figures and shows the screen at any key of it (the game resumed
+// at a checkpoint and played to it without drawing, as --watch does). The page's side is
+// src/web/story_glue.js.
 #include <cstddef>
 #include <optional>
 #include <string>
 
 #include <emscripten.h>
 
+#include "app/checkpoints.hpp"
 #include "app/game_history.hpp"
 #include "app/history_text.hpp"
 #include "app/record_file.hpp"
@@ -22,6 +24,7 @@ using namespace zolm;
 std::string input;            // the record's bytes, as the page put them here
 std::string input_name;       // and the name its messages give it
 std::optional<Record> story;  // the record opened
+std::optional<IndexedRecord> indexed;  // its game played through once: days and checkpoints
 std::string output;           // what the last call has to say
 Screen shown{};               // what the page's screen shows
 
@@ -78,18 +81,20 @@ EMSCRIPTEN_KEEPALIVE int zolm_story_open(const char* name) {
     RecordRead read = parse_record(input, name);
     input.clear();
     input.shrink_to_fit();
+    indexed.reset();
     if (!read.error.empty()) {
         story.reset();
         output = "zolm: " + read.error;
         return 0;
     }
     story = std::move(read.record);
+    indexed.emplace(*story);
     shown = unlike_any();
     // The seed as a string: a JavaScript number does not hold every 64-bit one.
     output = "{\"seed\":\"" + std::to_string(story->seed) +
              "\",\"debug\":" + std::to_string(story->debug_value) +
              ",\"warning\":" + json_string(read.warning.empty() ? "" : "zolm: " + read.warning) +
-             ",\"history\":" + history_json(history_of(*story)) + "}";
+             ",\"history\":" + history_json(indexed->history()) + "}";
     return 1;
 }
 
@@ -109,8 +114,8 @@ EMSCRIPTEN_KEEPALIVE int zolm_story_key(int n) {
 // Returns the keys played, and the output says how the game had ended by then: "won",
 // "lost", "quit" or "" (not yet).
 EMSCRIPTEN_KEEPALIVE int zolm_story_seek(int keys, int whole) {
-    if (!story) return 0;
-    const Seek at = seek(*story, keys > 0 ? static_cast<std::size_t>(keys) : 0);
+    if (!indexed) return 0;
+    const Seek at = indexed->seek(keys > 0 ? static_cast<std::size_t>(keys) : 0);
     if (whole) shown = unlike_any();
     const std::string rows = row_changes(at.screen, shown);
     story_paint(rows.data(), static_cast<int>(rows.size()), at.screen.cursor_column,

@@ -37,9 +37,8 @@ public:
     explicit Bot(const BotStyle& style) : style_(style), choices_(style.choices) {}
 
     KeyEvent wait_key(const Screen& screen) override {
-        const Wait wait = kind(screen);
-        menu_.reset();
-        if (planned_.empty()) plan(wait);
+        if (planned_.empty()) plan(kind(screen));
+        menu_.reset();  // told of for this wait only
         const KeyEvent key = planned_.front();
         planned_.pop_front();
         bytes_ += record_key_line(key).size();
