@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -19,8 +20,17 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // The longest game is a few thousand keys; this keeps a wrong file from filling memory.
 constexpr std::size_t kReadLimit = 16 << 20;
 
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> result;
+// A line's words: how many, and the first few, which is all a record's lines have. Kept
+// without allocating: a record may have two million lines.
+struct Words {
+    std::array<std::string_view, 4> first{};
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t i) const { return first[i]; }
+};
+
+Words words(std::string_view line) {
+    Words result;
     std::size_t i = 0;
     while (i < line.size()) {
         if (line[i] == ' ') {
@@ -28,7 +38,8 @@ std::vector<std::string_view> words(std::string_view line) {
             continue;
         }
         const std::size_t end = std::min(line.find(' ', i), line.size());
-        result.push_back(line.substr(i, end - i));
+        if (result.count < result.first.size()) result.first[result.count] = line.substr(i, end - i);
+        ++result.count;
         i = end;
     }
     return result;
@@ -42,7 +53,7 @@ bool parse_number(std::string_view word, T low, T high, T& value) {
     return ec == std::errc{} && end == word.data() + word.size() && value >= low && value <= high;
 }
 
-bool parse_key(const std::vector<std::string_view>& w, KeyEvent& key) {
+bool parse_key(const Words& w, KeyEvent& key) {
     if (w.size() < 2 || w.size() > 3 || w[0] != "key") return false;
     key = KeyEvent{};
     for (std::size_t i = 1; i < w.size(); ++i) {
@@ -157,6 +168,7 @@ RecordRead parse_record(std::string_view text, const std::string& name) {
     // The lines without their ends (LF or CR LF). A last one without an end was cut
     // off, unless only its LF is missing.
     std::vector<std::string_view> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     bool last_cut = false;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
@@ -178,7 +190,7 @@ RecordRead parse_record(std::string_view text, const std::string& name) {
     const std::size_t cut = last_cut ? count - 1 : count;  // the cut line's index, if any
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t line_number = i + 1;
-        const std::vector<std::string_view> w = words(lines[i]);
+        const Words w = words(lines[i]);
         if (i == cut && i < 3) {
             const std::string_view start = "zolm-record 1";
             if (i == 0 && start.substr(0, lines[0].size()) != lines[0])
