@@ -204,7 +204,7 @@ std::optional<Seek> resume(const Record& record, const Checkpoint& checkpoint, s
 }
 
 std::size_t checkpoint_distance(std::size_t keys) {
-    return std::max<std::size_t>(256, (keys + 1023) / 1024);
+    return std::max<std::size_t>(64, (keys + 1023) / 1024);
 }
 
 IndexedRecord::IndexedRecord(const Record& record, std::size_t every) : record_(&record) {

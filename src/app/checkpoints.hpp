@@ -56,7 +56,7 @@ struct Checkpoint {
     std::uint8_t color = kDefaultColor;
 };
 
-// Keys between two checkpoints in a record of `keys` keys: 256, or more in a long record,
+// Keys between two checkpoints in a record of `keys` keys: 64, or more in a long record,
 // which keeps about 1024 of them (some 4 MB at most). A seek plays at most that many keys
 // and a few more.
 std::size_t checkpoint_distance(std::size_t keys);
