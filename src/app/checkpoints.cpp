@@ -94,8 +94,9 @@ private:
 };
 
 // The fresh game's first three waits are the colour, the introduction and the first
-// day's menu, where the saved game and generator are put in; then the way, then the
-// marker to the saved entry.
+// day's menu, where the saved game and generator are put in: before the way, since a
+// routine on it reads the state as it begins (the projects' menu keeps the loyalty it
+// began with). Then the way, then the marker to the saved entry.
 KeyEvent ResumingBackend::lead(const Screen& screen, const Menu* menu) {
     const std::optional<Place> place = resumable_place(screen, menu);
     ++waits_;

@@ -16,8 +16,9 @@ struct BotStyle {
     std::size_t keys = 1000;    // at most this many keys
     std::size_t bytes = std::numeric_limits<std::size_t>::max();  // nor a longer record file
     std::size_t longest_burst = 20;  // marker moves or ignored keys in one go
-    bool endings = false;            // it may end the game
-    // Where a burst goes: 0 anywhere; else only at the waits of this kind, all of it.
+    bool endings = false;            // it may end the game (upload, release, quit)
+    // Bursts anywhere, up to longest_burst; or all the keys left in one burst at the
+    // first wait of this kind.
     enum class Only { Anywhere, ColourQuestion, DayMenu, WorkMenu, QuitQuestion } only =
         Only::Anywhere;
 };
