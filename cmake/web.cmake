@@ -1,6 +1,6 @@
 # The browser edition: the game compiled to WebAssembly on the web backend, and the
 # static site around it in ${CMAKE_BINARY_DIR}/site: the page (its ES modules and the game
-# module, zolm.js, in one script), the game's wasm and the copy of the page that works
+# module, zolm.js, bundled), the game's wasm and the copy of the page that works
 # opened from disk (web/build.mjs puts the site together).
 
 # The game ends by throwing ProgramEnd, also from inside an awaited wait for a key.
@@ -20,11 +20,16 @@ target_link_options(zolm_options INTERFACE -fexceptions)
 #  - -Oz for -Os: the wasm 0.6% smaller raw but 0.2 KB larger gzipped. Left.
 #  - another wasm-opt pass (-Oz until it converges) after emcc's: the wasm -1.1 KB. Kept:
 #    a few seconds of link time.
-#  - the page's modules and the game module bundled into one script through terser, and
-#    the style without comments and blanks (web/build.mjs): the page 19.5 KB -> about
-#    11 KB, and a first visit one request instead of a dozen (its first frame about 10%
-#    sooner). Kept; the sources in web/ stay as written.
-# All together: the site from 128 KB to about 110 KB, and its first frame no slower.
+#  - the page's modules and the game module bundled by esbuild, then through terser, and
+#    the style minified (web/build.mjs): the page 19.5 KB -> about 11 KB, and a first
+#    visit two scripts (preloaded together) instead of a dozen (its first frame about
+#    10% sooner). Kept; the sources in web/ stay as written.
+#  - kept out of Asyncify's instrumentation (below): the page's messages, which are
+#    written before a wait and never wait themselves. The wasm -1.2 KB.
+#  - no --history in the page's game module (the page never asks for the days as a
+#    table or CSV: it charts them from the story's figures): the wasm -5.1 KB. Kept.
+# All together: the site from 128 KB to about 110 KB, and its first frame no slower
+# (the game has grown since: the site was 160.3 KB before the last two, 156.3 KB after).
 target_compile_options(zolm_options INTERFACE -flto)
 target_link_options(zolm_options INTERFACE -flto)
 
@@ -44,7 +49,8 @@ file(CHMOD "${ZOLM_CLOSURE}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GR
   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 find_program(ZOLM_WASM_OPT wasm-opt REQUIRED)
 
-zolm_layer(web BENEATH ansi lines SOURCES src/web/web_backend.cpp src/web/row_changes.cpp)
+zolm_layer(web BENEATH ansi lines SOURCES src/web/web_backend.cpp src/web/row_changes.cpp
+  src/web/page_json.cpp src/web/tell_page.cpp)
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(ZOLM_GAME_DIR "${CMAKE_BINARY_DIR}/game")  # the game module as emcc links it
@@ -81,6 +87,18 @@ printf_core
 pop_arg
 out
 operator new*
+zolm::Json::*
+zolm::page_message*
+zolm::tell_page*
+zolm::write_row_changes*
+*facts_of*
+zolm::WebBackend::take_key*
+zolm::Announcer::*
+zolm::WebBackend::write_*
+zolm::WebBackend::show*
+zolm::WebBackend::menu_shown*
+*write_panel*
+zolm::figures_now*
 ]=] @ONLY)
 target_link_options(zolm PRIVATE
   -sASYNCIFY
@@ -114,9 +132,10 @@ set_property(TARGET zolm PROPERTY CXX_LINKER_LAUNCHER
 
 # The page beside the game module, once that is linked.
 set(ZOLM_PAGE_SOURCES)
-foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js
+foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js later.js
                       screen.js keys.js keypad.js fit.js address.js records.js offline.js
                       storage.js reader.js watch.js share.js story.js viewer.js chart.js chart-library.js
+                      game-module.js endings.js keep.js page-state.js contrast.js
                       node_modules/uplot/dist/uPlot.iife.min.js node_modules/uplot/dist/uPlot.min.css)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
@@ -162,11 +181,18 @@ set_tests_properties(web.backend PROPERTIES
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
 foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve reader
-                     story)
+                     contrast trees story)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES
     TIMEOUT 600
     SKIP_RETURN_CODE 77
     ENVIRONMENT "ZOLM_NATIVE=${ZOLM_NATIVE_ZOLM};ZOLM_MENU_WAITS=${ZOLM_NATIVE_MENU_WAITS};ZOLM_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+endforeach()
+
+# The page's pure modules, each under node's own test runner: no browser, no site.
+foreach(module IN ITEMS keys address share storage page-state)
+  add_test(NAME web.module.${module}
+    COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/modules/${module}.test.mjs")
+  set_tests_properties(web.module.${module} PROPERTIES TIMEOUT 60)
 endforeach()

@@ -24,4 +24,14 @@ std::string check_game(Bytes bytes);
 // out after the read. The keys must be well formed and the same however it is cut.
 std::string check_key_decoder(Bytes bytes);
 
+// Outside input that names games: the bytes unpacked as a link's code (never far past
+// the limit), packed into a link and taken as one (a link that reads as a record reads
+// back the same from the link made of it), and read as a board (every entry ranked,
+// apart or refused, once).
+std::string check_links(Bytes bytes);
+
+// A record file holding `bytes`: refused with a one-line message naming the file and
+// the line, no control byte in it; or read, and written again it reads the same.
+std::string check_record(Bytes bytes);
+
 }  // namespace zolm::fuzz

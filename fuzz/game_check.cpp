@@ -48,38 +48,36 @@ const char* scene_name(Scene scene) {
 }
 
 struct Counter {
-    const char* name;
+    const char* field;
+    ReportKind kind;
     std::uint16_t value;
 };
+
+const char* kind_name(ReportKind kind) {
+    constexpr const char* names[] = {"MinorBug", "MajorBug", "MinorRfe", "MajorRfe", "GlobalRfe"};
+    return names[static_cast<std::size_t>(kind)];
+}
 
 // The 16-bit counters that no rule lets fall below 0.
 using Counters = std::array<Counter, 23>;
 Counters counters(const GameState& g) {
-    return {{
-        {"actual_minor_bugs", g.actual_minor_bugs},
-        {"actual_major_bugs", g.actual_major_bugs},
-        {"released_minor_bugs", g.released_minor_bugs},
-        {"released_major_bugs", g.released_major_bugs},
-        {"found_minor_bugs", g.found_minor_bugs},
-        {"found_major_bugs", g.found_major_bugs},
-        {"fixed_minor_since_upload", g.fixed_minor_since_upload},
-        {"fixed_major_since_upload", g.fixed_major_since_upload},
-        {"total_fixed_minor", g.total_fixed_minor},
-        {"total_fixed_major", g.total_fixed_major},
-        {"implemented_minor_since_upload", g.implemented_minor_since_upload},
-        {"implemented_major_since_upload", g.implemented_major_since_upload},
-        {"implemented_global_since_upload", g.implemented_global_since_upload},
-        {"total_closed_minor_rfes", g.total_closed_minor_rfes},
-        {"total_closed_major_rfes", g.total_closed_major_rfes},
-        {"total_closed_global_rfes", g.total_closed_global_rfes},
-        {"db_backlog_minor_bugs", g.db_backlog_minor_bugs},
-        {"db_backlog_major_bugs", g.db_backlog_major_bugs},
-        {"false_reports[MinorBug]", g.false_reports[ReportKind::MinorBug]},
-        {"false_reports[MajorBug]", g.false_reports[ReportKind::MajorBug]},
-        {"false_reports[MinorRfe]", g.false_reports[ReportKind::MinorRfe]},
-        {"false_reports[MajorRfe]", g.false_reports[ReportKind::MajorRfe]},
-        {"false_reports[GlobalRfe]", g.false_reports[ReportKind::GlobalRfe]},
-    }};
+    Counters all{};
+    std::size_t next = 0;
+    const auto add = [&](const char* field, const auto& values, auto kinds) {
+        for (ReportKind kind : kinds) {
+            all.at(next++) = {field, kind, values[kind]};
+        }
+    };
+    add("actual_bugs", g.actual_bugs, kBugKinds);
+    add("released_bugs", g.released_bugs, kBugKinds);
+    add("found_bugs", g.found_bugs, kBugKinds);
+    add("fixed_since_upload", g.fixed_since_upload, kBugKinds);
+    add("total_fixed", g.total_fixed, kBugKinds);
+    add("implemented_since_upload", g.implemented_since_upload, kFeatureKinds);
+    add("total_closed_rfes", g.total_closed_rfes, kFeatureKinds);
+    add("db_backlog_bugs", g.db_backlog_bugs, kBugKinds);
+    add("false_reports", g.false_reports, kAllKinds);
+    return all;
 }
 
 class CheckingBackend : public Backend {
@@ -141,7 +139,8 @@ private:
         const Counters now = counters(g);
         for (std::size_t i = 0; i < now.size() && has_last_counters_; ++i)
             if (last_counters_[i].value < 256 && now[i].value > 65535 - 256)
-                fail(scene, std::string(now[i].name) + " wrapped from " +
+                fail(scene, std::string(now[i].field) + "[" + kind_name(now[i].kind) +
+                                "] wrapped from " +
                                 std::to_string(last_counters_[i].value) + " to " +
                                 std::to_string(now[i].value));
         last_counters_ = now;
@@ -153,7 +152,7 @@ private:
     void check_main_menu() {
         const GameState& g = game;
         if (g.minutes_left <= 0) fail(Scene::MainMenu, "no minutes left");
-        for (ReportKind kind : {ReportKind::MinorBug, ReportKind::MajorBug})
+        for (ReportKind kind : kBugKinds)
             if (g.false_reports[kind] > g.known_reports[kind])
                 fail(Scene::MainMenu, "more false bug reports than known ones");
     }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The figures of the README's performance section, for the long reference game
+# The figures of doc/performance.md, for the terminal, on the long reference game
 # tests/data/victory.txt: terminal bytes per frame against ncurses, key to
 # frame on a pseudo-terminal (ours and an ncurses peer's), start-up, peak
 # memory, what waiting for a key costs over IDLE_SECONDS (default 10), and how

@@ -1,57 +1,127 @@
 // Puts the site together in SITE_DIR (made anew) from the game module that the build
-// linked in GAME_DIR (zolm.js and zolm.wasm) and the page's files in web/: the page's
-// modules and the game module in one script (page.js), the modules it loads when it
-// first needs them in another (later.js), the chart library (uPlot, from npm), the wasm,
-// the page's HTML and style, its icons and web app manifest, the copy of the page that works opened from
-// disk (zolm-standalone.html: browsers load no ES modules and fetch nothing from file://
-// pages, so it holds the page and the wasm in one file), and last the service worker,
-// which names the version and the files it keeps.
+// linked in GAME_DIR (zolm.js and zolm.wasm) and the page's files in web/. The page's
+// ES modules are bundled by esbuild with the two configurations below, SITE and DISK,
+// and its output made smaller still by terser (TERSER: about 4% less gzipped than
+// esbuild's minifying alone); both from npm, pinned in package-lock.json. The rest is
+// copied or drawn here: the wasm,
+// the chart library, the HTML and style, the icons and web app manifest, and last the
+// service worker, which names the version and the files it keeps.
 //   node web/build.mjs GAME_DIR SITE_DIR
 import { createHash } from 'node:crypto';
 import { copyFileSync, mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { join } from 'node:path';
+import { basename, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { iconPng } from './icons.mjs';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
-const [game, site] = process.argv.slice(2);
+const [game, site] = process.argv.slice(2).map((dir) => dir && resolve(dir));
 if (!site) {
   console.error('usage: node web/build.mjs GAME_DIR SITE_DIR');
   process.exit(2);
 }
+let esbuild;
+let terser;
+try {
+  const require = createRequire(join(here, 'package.json'));
+  esbuild = require('esbuild');
+  terser = require('terser');
+} catch {
+  console.error('build: esbuild or terser is not installed in web/node_modules: run npm ci --prefix web');
+  process.exit(1);
+}
+const read = (name) => readFileSync(join(here, name), 'utf8');
+const chartLibrary = {  // uPlot, as npm brought it
+  js: readFileSync(join(here, 'node_modules', 'uplot', 'dist', 'uPlot.iife.min.js'), 'utf8'),
+  css: readFileSync(join(here, 'node_modules', 'uplot', 'dist', 'uPlot.min.css'), 'utf8'),
+};
+
+// The game module is not in web/ but where the build linked it.
+const gameModule = {
+  name: 'the game module',
+  setup(build) {
+    build.onResolve({ filter: /^\.\/zolm\.js$/ }, () => ({ path: join(game, 'zolm.js') }));
+  },
+};
+
+// Modules put in place of the page's own of the same names.
+const standIns = (modules) => ({
+  name: 'stand-ins',
+  setup(build) {
+    build.onResolve({ filter: /^\.\/[\w.-]+$/ }, ({ path }) =>
+      (path.slice(2) in modules ? { path: path.slice(2), namespace: 'stand-in' } : undefined));
+    build.onLoad({ filter: /.*/, namespace: 'stand-in' }, ({ path }) => ({ contents: modules[path], loader: 'js' }));
+  },
+});
+
+// The site: main.js and all it imports, as ES modules made small. What main.js imports
+// at once is in page.js and the chunks it shares with what comes later, fetched with
+// the page (index.html's first script preloads them); what it imports with import()
+// (later.js: the viewer, the chart, the story) comes when first needed.
+const SITE = {
+  entryPoints: { page: join(here, 'main.js') },
+  bundle: true,
+  splitting: true,
+  format: 'esm',
+  target: 'es2020',
+  minify: true,
+  legalComments: 'none',
+  charset: 'utf8',
+  entryNames: '[name]',
+  chunkNames: '[name]-[hash]',
+  outdir: site,
+  write: false,  // written once terser is done with them
+  metafile: true,
+  plugins: [gameModule],
+};
+
+// The copy of the page that works opened from disk (zolm-standalone.html): browsers load
+// no ES modules and fetch nothing from file:// pages, so every module, those loaded
+// later too, goes into one classic script, with the wasm and the chart library inside
+// (wasm.js and chart-library.js have stand-ins of their own here).
+const DISK = {
+  entryPoints: [join(here, 'main.js')],
+  bundle: true,
+  format: 'iife',
+  target: 'es2020',
+  minify: true,
+  legalComments: 'none',
+  charset: 'utf8',
+  write: false,
+  define: { 'import.meta.url': 'document.baseURI' },
+};
+
+// The last pass over each script: `module` for the site's, not for the copy for disk's
+// nor the service worker.
+// Made anew for each script: terser writes its defaults into the options it is given.
+const TERSER = (module) => ({ module, ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: false } });
+const smaller = async (code, module) => (await terser.minify(code, TERSER(module))).code;
+
 rmSync(site, { recursive: true, force: true });
 mkdirSync(site, { recursive: true });
 copyFileSync(join(game, 'zolm.wasm'), join(site, 'zolm.wasm'));
 
-// The page's own files, as they are.
-// The page's own files, its scripts and style made smaller (terser, from npm, pinned;
-// the sources in web/ are what to read).
-let terser;
-try {
-  terser = createRequire(join(here, 'package.json'))('terser');
-} catch {
-  console.error('build: terser is not installed in web/node_modules: run npm ci --prefix web');
-  process.exit(1);
-}
-const smaller = async (name, module) => {
-  const result = await terser.minify(readFileSync(join(here, name), 'utf8'),
-    { module, ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: false } });
-  return result.code;
-};
-const minifiedCss = (css) => css.replace(/\/\*[^]*?\*\//g, '').replace(/\s+/g, ' ').replace(/\s*([{};,>])\s*/g, '$1');
-writeFileSync(join(site, 'page.css'), minifiedCss(readFileSync(join(here, 'page.css'), 'utf8')));
-writeFileSync(join(site, 'index.html'), readFileSync(join(here, 'index.html')));
+// ---- the site's scripts, style and HTML ----
 
-// The chart library, as npm brought it (web/package-lock.json pins it), fetched only when
-// a chart is first shown (chart-library.js).
-const CHART_LIBRARY = { 'uplot.min.js': 'uPlot.iife.min.js', 'uplot.min.css': 'uPlot.min.css' };
-const chartLibrary = {};
-for (const [name, file] of Object.entries(CHART_LIBRARY)) {
-  chartLibrary[name] = readFileSync(join(here, 'node_modules', 'uplot', 'dist', file), 'utf8');
-  writeFileSync(join(site, name), chartLibrary[name]);
+const { metafile, outputFiles } = await esbuild.build(SITE);
+for (const file of outputFiles) writeFileSync(file.path, await smaller(file.text, true));
+// page.js and the chunks it imports at once, for the page's first script to preload.
+const outputs = Object.fromEntries(Object.entries(metafile.outputs).map(([path, output]) => [basename(path), output]));
+const firstScripts = ['page.js'];
+for (const name of firstScripts) {
+  for (const { path, kind } of outputs[name].imports)
+    if (kind === 'import-statement' && !firstScripts.includes(basename(path))) firstScripts.push(basename(path));
 }
+const css = (await esbuild.transform(read('page.css'), { loader: 'css', minify: true })).code;
+writeFileSync(join(site, 'page.css'), css);
+let html = read('index.html');
+if (!html.includes("'@SCRIPTS@'")) throw new Error('index.html: its first script does not name the page\'s scripts');
+writeFileSync(join(site, 'index.html'), html.replace("'@SCRIPTS@'", () => JSON.stringify(firstScripts)));
+
+// The chart library, fetched only when a chart is first shown (chart-library.js).
+writeFileSync(join(site, 'uplot.min.js'), chartLibrary.js);
+writeFileSync(join(site, 'uplot.min.css'), chartLibrary.css);
 
 // ---- installable: icons and the manifest ----
 
@@ -77,79 +147,11 @@ writeFileSync(join(site, 'zolm.webmanifest'), `${JSON.stringify({
 
 // ---- the page from disk ----
 
-// The page's ES modules as classic scripts. Our modules keep to the forms below
-// (relative imports of named or default bindings; import('./name.js') of a module
-// loaded when first needed; exports of declarations, of a list or a default name),
-// which is all this needs to read. `replace` maps a module's name to the source that
-// stands in for it. Each module becomes an entry of one `modules` object; an import()
-// is `later()` (the script that holds the modules loaded later, once) and then that
-// entry.
-function bundle(entry, replace) {
-  const seen = new Set();
-  const done = new Map();  // in the order they are to run: every module after its imports
-  const asked = [];        // what an import() asks for
-  const visit = (name) => {
-    if (seen.has(name)) return;
-    seen.add(name);
-    // Our modules from their sources, the game module as the build linked it.
-    let source = replace[name] ?? readFileSync(join(name === 'zolm.js' ? game : here, name), 'utf8');
-    const exported = [];
-    const imports = [];
-    source = source.replace(/\bimport\(\s*'\.\/([\w.-]+)'\s*\)/g, (_, from) => {
-      asked.push(from);
-      return `later().then(() => modules['${from}'])`;
-    });
-    source = source.replace(/^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+'\.\/([\w.-]+)';[^\n]*$/gm,
-      (_, single, names, from) => {
-        imports.push(from);
-        if (single) return `const ${single} = modules['${from}'].default;`;
-        return `const { ${names.replace(/(\w+)\s+as\s+(\w+)/g, '$1: $2').trim()} } = modules['${from}'];`;
-      });
-    source = source.replace(/^export\s+((?:async\s+)?function\*?|const|let|class)\s+(\w+)/gm, (_, kind, id) => {
-      exported.push(id);
-      return `${kind} ${id}`;
-    });
-    source = source.replace(/^export\s+default\s+(\w+);/gm, (_, id) => {
-      exported.push(`default: ${id}`);
-      return '';
-    });
-    source = source.replace(/^export\s+\{([^}]*)\};/gm, (_, names) => {
-      exported.push(...names.split(',').map((n) => n.trim().replace(/(\w+)\s+as\s+(\w+)/, '$2: $1')).filter(Boolean));
-      return '';
-    });
-    if (/^\s*(import|export)\b/m.test(source)) throw new Error(`${name}: an import or export this bundler does not read`);
-    source = source.replace(/\bimport\.meta\.url\b/g, 'document.baseURI');
-    for (const from of imports) visit(from);
-    done.set(name, `modules['${name}'] = (() => {\n${source}\nreturn { ${exported.join(', ')} };\n})();\n`);
-  };
-  visit(entry);
-  const atOnce = [...done.keys()];
-  for (let i = 0; i < asked.length; i++) visit(asked[i]);
-  const later = [...done.keys()].filter((name) => !atOnce.includes(name));
-  const code = (names) => names.map((name) => done.get(name)).join('');
-  return {
-    // Every module in one script.
-    script: `(() => {\n'use strict';\nconst modules = {};\nconst later = () => Promise.resolve();\n` +
-            `${code(atOnce)}${code(later)}})();\n`,
-    // The modules at once, and those loaded later in a script of their own, LATER_SCRIPT,
-    // handed the same modules object by the element that loads it.
-    first: `(() => {\n'use strict';\nconst modules = {};\nlet loading = null;
-const later = () => loading ??= new Promise((loaded, failed) => {
-  const script = Object.assign(document.createElement('script'), { src: '${LATER_SCRIPT}', modules });
-  script.addEventListener('load', loaded);
-  script.addEventListener('error', () => { loading = null; script.remove(); failed(new Error('${LATER_SCRIPT} could not be loaded')); });
-  document.head.append(script);
-});
-${code(atOnce)}})();\n`,
-    rest: `(() => {\n'use strict';\nconst modules = document.currentScript.modules;\n${code(later)}})();\n`,
-    modules: atOnce,
-    later,
-  };
-}
-const LATER_SCRIPT = 'later.js';
-
 const wasm = readFileSync(join(site, 'zolm.wasm')).toString('base64');
-const wasmModule = `// The game's wasm, inside the page opened from disk.
+const disk = await esbuild.build({
+  ...DISK,
+  plugins: [gameModule, standIns({
+    'wasm.js': `// The game's wasm, inside the page opened from disk.
 const WASM = '${wasm}';
 function bytes() {
   const text = atob(WASM);
@@ -158,38 +160,27 @@ function bytes() {
   return out;
 }
 export const compiledGame = WebAssembly.compile(bytes());
-`;
-// The chart library inside the page from disk: run when a chart is first shown.
-const chartModule = `// The chart library, inside the page opened from disk.
+`,
+    'chart-library.js': `// The chart library, inside the page opened from disk: run when a chart is first shown.
 let library = null;
 export function loadChartLibrary() {
   if (!library) {
     const style = document.createElement('style');
-    style.textContent = ${JSON.stringify(chartLibrary['uplot.min.css'])};
+    style.textContent = ${JSON.stringify(chartLibrary.css)};
     document.head.append(style);
     library = (function () {
-${chartLibrary['uplot.min.js']}
+${chartLibrary.js}
 return uPlot;
     })();
   }
   return Promise.resolve(library);
 }
-`;
-// The page's modules and the game module as one script for the site: one request
-// instead of a dozen on a first visit; those it needs later in another.
-const page = bundle('main.js', {});
-const minified = async (script) => (await terser.minify(script,
-  { ecma: 2020, compress: { passes: 2 }, mangle: true, format: { comments: false } })).code;
-writeFileSync(join(site, 'page.js'), await minified(page.first));
-writeFileSync(join(site, LATER_SCRIPT), await minified(page.rest));
-const { script, modules } = bundle('main.js', { 'wasm.js': wasmModule, 'chart-library.js': chartModule });
-const css = readFileSync(join(here, 'page.css'), 'utf8');
-let html = readFileSync(join(here, 'index.html'), 'utf8');
-// The start script names the modules page.js holds: its list must be whole.
+`,
+  })],
+});
+const script = await smaller(disk.outputFiles[0].text, false);
 const start = /<script id="start">[^]*?<\/script>\n/.exec(html);
-const unlisted = modules.filter((name) => !start || !start[0].includes(`'${name}'`));
-if (!start || unlisted.length)
-  throw new Error(`index.html: its start script does not name ${unlisted.join(', ') || 'the page'}`);
+if (!start) throw new Error('index.html: no first script to leave out of the copy for disk');
 html = html
   .replace(start[0], '')
   .replace('<link rel="stylesheet" href="page.css">', () => `<style>\n${css}</style>`)
@@ -202,7 +193,7 @@ writeFileSync(join(site, 'zolm-standalone.html'), html, 'utf8');
 const kept = readdirSync(site).filter((name) => !['sw.js', 'zolm-standalone.html'].includes(name)).sort();
 const hash = createHash('sha256');
 for (const name of kept) hash.update(`${name}\0`).update(readFileSync(join(site, name)));
-const worker = (await smaller('sw.js', false))
+const worker = (await smaller(read('sw.js'), false))
   .replace('@VERSION@', hash.digest('hex').slice(0, 16))
   .replace(/(["'])@FILES@\1/, JSON.stringify(['./', ...kept]));
 if (worker.includes('@')) throw new Error('sw.js: its version or files were not filled in');

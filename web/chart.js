@@ -3,6 +3,7 @@
 // figures as a table, for whoever would rather read them (and for screen readers: the
 // chart itself is a picture). The chart library is loaded the first time one is shown.
 import { loadChartLibrary } from './chart-library.js';
+import { ENDINGS } from './endings.js';
 
 const COLOURS = { rating: '#55FF55', loyalty: '#55FFFF', upload: '#FFFF55', axis: '#AAAAAA', grid: '#333333' };
 
@@ -63,8 +64,7 @@ export function createChart(section) {
     const { end } = chartPoints(history);
     if (end) {
       const row = document.createElement('tr');
-      const how = { won: 'Won', lost: 'Lost', quit: 'Quit' }[history.outcome];
-      row.append(Object.assign(cell('th', how), { scope: 'row' }), cell('td', end.figures.date),
+      row.append(Object.assign(cell('th', ENDINGS[history.outcome].label), { scope: 'row' }), cell('td', end.figures.date),
         cell('td', `${end.figures.rating_text}%`), cell('td', end.figures.fan_loyalty_text),
         cell('td', end.figures.version_text), cell('td', ''));
       body.append(row);

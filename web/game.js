@@ -1,30 +1,29 @@
-// One game: a fresh instance of the game module (zolm.js) on the page's compiled wasm,
-// its files, its keys and how it ended. The names it passes to the game module and
-// those it calls there are the whole contract between the two, written down in
-// src/web/web_glue.js.
-import createZolm from './zolm.js';
-import { compiledGame } from './wasm.js';
+// One game: a fresh instance of the game module on the page's compiled wasm, its files,
+// its keys, what it last said of itself and how it ended. The messages it hears are
+// those of the contract (src/web/web_glue.js).
+import { createGameModule } from './game-module.js';
 
 // Starts a game. args: its options besides --record; files: name -> bytes for its
-// folder; debugText: the "debug" file's text, or null for none. The callbacks:
-//   paint(rows, cursor)    the screen changed (as the contract says)
-//   read(reading, last)    what a screen reader says of it (as the contract says)
-//   waiting(menu)          the game waits for the player, its screen painted; the
-//                          menu whose selector waits, or null (as the contract says)
-//   ended(status, how, message), note(message), failed(message)
-export function startGame({ args, files = {}, debugText }, on) {
+// folder; debugText: the "debug" file's text, or null for none. Each message goes to
+// the handler of its kind:
+//   paint(message)    the screen changed: {rows, cursor}
+//   wait(message)     the game waits for the player, its screen painted: {menu, reading,
+//                     and the game's facts}
+//   note(text)        a warning before the game starts, or the module's own output
+//   end(message)      how it ended: {status, outcome, message, ...}
+//   failed(text)      the game module could not be loaded, or stopped
+export function startGame({ args, files = {}, debugText }, handlers) {
   let module = null;
-  let status = null;
-  let how = null;
+  let on = handlers;
   const early = [];  // bytes typed while the game module loads
 
   const game = {
-    get loaded() { return module !== null; },
-    get status() { return status; },
-    get how() { return how; },
-    get waiting() { return module !== null && status === null && module.keyWaiting; },
+    status: null,   // the exit status, once it has ended
+    how: null,      // its outcome, once it has ended
+    facts: null,    // what the game last said of itself: seed, debug, keys, colourQuestion, figures
+    get waiting() { return module !== null && game.status === null && module.keyWaiting; },
     type(bytes) {
-      if (status !== null) return;
+      if (game.status !== null) return;
       if (module) module.pushInput(bytes);
       else early.push(bytes);
     },
@@ -33,24 +32,25 @@ export function startGame({ args, files = {}, debugText }, on) {
     // No more calls from this game reach the page.
     abandon() { on = null; },
   };
-  const call = (name, ...values) => { if (on && on[name]) on[name](...values); };
+  const call = (name, value) => { if (on) on[name](value); };
 
-  createZolm({
-    instantiateWasm(imports, done) {
-      compiledGame
-        .then((compiled) => WebAssembly.instantiate(compiled, imports).then((instance) => done(instance, compiled)))
-        .catch((error) => call('failed', `The game could not be loaded: ${error}`));
-      return {};
-    },
-    paint(rows, cursor) { call('paint', rows, cursor); },
-    read(reading, last) { call('read', reading, last); },
-    onKeyWait(menu) { call('waiting', menu); },
-    note(message) { call('note', message); },
-    gameEnded(exitStatus, ending, message) {
-      status = exitStatus;
-      how = ending;
-      call('ended', exitStatus, ending, message);
-    },
+  function tell(message) {
+    if ('seed' in message) game.facts = message;
+    switch (message.kind) {
+      case 'paint': call('paint', message); break;
+      case 'wait': call('wait', message); break;
+      case 'note': call('note', message.message); break;
+      case 'end':
+        game.status = message.status;
+        game.how = message.outcome;
+        call('end', message);
+        break;
+      default: break;
+    }
+  }
+
+  createGameModule({
+    tell,
     print(text) { call('note', text); },
     printErr(text) { call('note', text); },
     onAbort(what) { call('failed', `The game stopped: ${what}`); },

@@ -1,9 +1,11 @@
 // The keypad: the game's keys as buttons under the screen, for touch. Each sends the
 // bytes a keyboard would, so a game played by touch is recorded as ordinary keys and
 // replays anywhere. G, C and R show only while the colour question is up.
+import { KEY } from './keys.js';
+
 export const PAD_KEYS = [
-  { label: 'Up', name: 'move the marker up', bytes: '\x1b[A' },
-  { label: 'Down', name: 'move the marker down', bytes: '\x1b[B' },
+  { label: 'Up', name: 'move the marker up', bytes: KEY.up },
+  { label: 'Down', name: 'move the marker down', bytes: KEY.down },
   { label: 'Confirm (x)', name: 'choose the marked entry', bytes: 'x' },
   { label: 'Back (w)', name: 'back to the menu before', bytes: 'w' },
   { label: 'Yes (y)', name: 'answer yes', bytes: 'y' },

@@ -1,9 +1,10 @@
-// Keys as the bytes an xterm-like terminal sends for them, so that the game's own key
-// decoder reads the page's keys exactly as a terminal's: letters and digits, Enter, Esc,
-// the arrows, Home and End, the Page keys, Insert and Delete, F1-F12, the keypad,
-// Ctrl+letters, Ctrl+Break and Ctrl+Enter (reported as CSI 13;5u, as terminals that
-// tell it apart do). Text from a phone's soft keyboard comes as input events instead of
-// key codes and is made into the same bytes.
+// The page's keys, defined once: each as the bytes an xterm-like terminal sends for it,
+// so that the game's own key decoder reads the page's keys exactly as a terminal's:
+// letters and digits, Enter, Esc, the arrows, Home and End, the Page keys, Insert and
+// Delete, F1-F12, the keypad, Ctrl+letters, Ctrl+Break and Ctrl+Enter (reported as CSI
+// 13;5u, as terminals that tell it apart do). Text from a phone's soft keyboard comes
+// as input events instead of key codes and is made into the same bytes. And the names
+// of the keys a record holds, by their codes.
 const ESC = '\x1b';
 const CSI = '\x1b[';
 const SS3 = '\x1bO';
@@ -20,6 +21,44 @@ const CONTROL_PUNCTUATION = {
   ' ': 0, '@': 0, '2': 0, '[': 27, '3': 27, '\\': 28, '4': 28, ']': 29, '5': 29,
   '^': 30, '6': 30, '_': 31, '-': 31, '7': 31, '/': 31, '?': 127, '8': 127,
 };
+
+// The keys the page itself sends or reads, unmodified, by name: the keypad, a tap on a
+// menu entry, the viewer's controls.
+export const KEY = {
+  up: CSI + CURSOR.ArrowUp, down: CSI + CURSOR.ArrowDown, right: CSI + CURSOR.ArrowRight,
+  left: CSI + CURSOR.ArrowLeft, home: CSI + CURSOR.Home, end: CSI + CURSOR.End,
+  pageUp: `${CSI}${TILDE.PageUp}~`, pageDown: `${CSI}${TILDE.PageDown}~`,
+  enter: '\r', lineFeed: '\n',
+};
+
+// The other forms terminals send for the same keys (SS3 arrows, Home and End as CSI 1~
+// and 4~), as the page's own; any other bytes as they are.
+const OTHER_FORMS = {
+  [`${SS3}A`]: KEY.up, [`${SS3}B`]: KEY.down, [`${SS3}C`]: KEY.right, [`${SS3}D`]: KEY.left,
+  [`${SS3}H`]: KEY.home, [`${SS3}F`]: KEY.end, [`${CSI}1~`]: KEY.home, [`${CSI}4~`]: KEY.end,
+};
+export const sameKey = (bytes) => OTHER_FORMS[bytes] ?? bytes;
+
+// The names of the keys a record holds (their codes, as the game reads them), as a
+// keyboard labels them.
+const EXTENDED = {
+  71: 'Home', 72: 'Up', 73: 'Page Up', 75: 'Left', 77: 'Right', 79: 'End', 80: 'Down',
+  81: 'Page Down', 82: 'Insert', 83: 'Delete', 133: 'F11', 134: 'F12',
+};
+const NAMED = { 13: 'Enter', 10: 'Ctrl+Enter', 27: 'Esc', 32: 'Space', 8: 'Backspace', 127: 'Delete' };
+export function keyName(codes) {
+  if (codes.length === 2) {
+    const [, scan] = codes;
+    if (EXTENDED[scan]) return EXTENDED[scan];
+    if (scan >= 59 && scan <= 68) return `F${scan - 58}`;
+    return `extended key ${scan}`;
+  }
+  const [code] = codes;
+  if (NAMED[code]) return NAMED[code];
+  if (code < 32) return `Ctrl+${String.fromCharCode(code + 64)}`;
+  if (code < 127) return String.fromCharCode(code);
+  return `key ${code}`;
+}
 
 const encoder = new TextEncoder();
 

@@ -1,17 +1,22 @@
 // The page around the game: its screen, its keys and keypad, the address, the buttons,
 // the line under the screen, the games kept for later, and window.zolm, the seam for
-// tests and tools.
+// tests and tools. What is on the screen is the page's state (page-state.js); each
+// game's messages go to the named handlers below, which move it.
 import { compiledGame } from './wasm.js';  // first: the wasm compiles while the rest loads
 import { addressFor, describeProblems, explainDebug, newGameDebug, readAddress } from './address.js';
+import { createContrast } from './contrast.js';
+import { ENDINGS } from './endings.js';
 import { fitScreen } from './fit.js';
 import { startGame } from './game.js';
+import { createKeeper } from './keep.js';
 import { createKeypad } from './keypad.js';
-import { attachKeys } from './keys.js';
+import { KEY, attachKeys } from './keys.js';
 import { keepForOffline } from './offline.js';
+import { createPageState } from './page-state.js';
 import { createReader } from './reader.js';
 import { attachRecordFiles, replayOf, saveRecord } from './records.js';
 import { createScreen } from './screen.js';
-import { forgetGame, keepGame, keptGames, newGameId } from './storage.js';
+import { keptGames, newGameId } from './storage.js';
 import { gameLink } from './share.js';
 import { attachWatching } from './watch.js';
 
@@ -24,28 +29,36 @@ const buttons = {
   keypad: $('show-keypad'), fullscreen: $('fullscreen'),
   share: $('share'), shareSeed: $('share-seed'), result: $('copy-result'),
 };
+const TITLE = 'Zarvotek: the life of the ZOLM programmer';
 
 const screen = createScreen($('screen'));
 const keypad = createKeypad($('keypad'), (bytes) => typed(bytes));
+const keeper = createKeeper(() => say('This browser keeps no games for this page (its storage is off or full): ' +
+  'a reload loses the game. It plays on.', true));
 
-// The game on the screen: {id, play (startGame's), seed, debugText}; `starting`: one
-// being started off-screen (a record, a game continued) until it shows it can run.
-let current = null;
-let starting = null;
-let menu = null;             // the menu whose selector waits, or null
+let shownOnce = false;       // something has been on the screen: the buttons work
 let keyAt = null;            // when the key being answered was pressed
 let capsLetter = false;      // that key was a letter typed with Caps Lock on
 let paintedSinceKey = false;
-let storageWarned = false;
-let ready = false;           // the game on the screen has shown its first frame
 const keyToFrame = [];       // ms from a key to the rows it changed painted, one per key
 
-const ENDINGS = {
-  won: 'you won: ZOLM reached a rating of 100%.',
-  lost: 'ZOLM is dead: its rating fell to 0%.',
-  quit: 'you quit the game.',
-  interrupted: 'the game was ended with Ctrl-C. Continue takes it up again.',
-};
+const page = createPageState({
+  // A game the page is done with: kept as it is now, and heard no more.
+  onLeave(game) {
+    keeper.now();
+    game.abandon();
+  },
+  onMove(from, event) {
+    if (from === 'watching' && page.name !== 'watching') watching.close();
+    if (event === 'start' || event === 'adopt') watching.gameShown();
+    if (page.name !== 'loading' && !shownOnce) {
+      shownOnce = true;
+      $('loading').hidden = true;
+    }
+    if (page.name === 'playing' || page.name === 'watching') keepForOffline();
+    render(from !== page.name);
+  },
+});
 
 function say(text, error = false) {
   stateElement.textContent = text;
@@ -56,64 +69,19 @@ function focusKeys() {
   keysElement.focus({ preventScroll: true });
 }
 
-// ---- one game ----
-
-const seedOf = (record) => (record && (/^seed (\d+)$/m.exec(record) || [])[1]) || null;
-
-// After every key; keys that come faster than the page runs its tasks (typed at once)
-// are kept together, and whatever is left when the page goes away.
-let keepSoon = null;
-function keepLater(game) {
-  if (keepSoon && keepSoon.game === game) return;
-  if (keepSoon) keep(keepSoon.game);
-  keepSoon = { game, timer: setTimeout(() => { keepSoon = null; keep(game); }, 0) };
-}
-function keepNow() {
-  if (!keepSoon) return;
-  clearTimeout(keepSoon.timer);
-  const { game } = keepSoon;
-  keepSoon = null;
-  keep(game);
-}
-addEventListener('pagehide', keepNow);
-document.addEventListener('visibilitychange', keepNow);
-
-function keep(game) {
-  const record = game.play.record();
-  if (record === null || !/\nkey /.test(record)) return;  // nothing played yet
-  if (!keepGame({ id: game.id, record, seed: seedOf(record), summary: summary() }) && !storageWarned) {
-    storageWarned = true;
-    say('This browser keeps no games for this page (its storage is off or full): ' +
-        'a reload loses the game. It plays on.', true);
-  }
-}
-
-// The date and rating of the status panel, when it is on the screen.
-let lastSummary = {};
-function summary() {
-  const text = screen.text().join('\n');
-  const date = /Current date: (\S+)/.exec(text);
-  const rating = /Current game rating: (\S+)/.exec(text);
-  if (date) lastSummary.date = date[1];
-  if (rating) lastSummary.rating = rating[1];
-  return { ...lastSummary };
-}
+// ---- what the page shows besides the screen, from its state ----
 
 function showTitle() {
-  const base = 'Zarvotek: the life of the ZOLM programmer';
-  if (current && current.play.status !== null) document.title = `Game over · ${base}`;
-  else if (lastSummary.date) document.title = `${lastSummary.date} · ${lastSummary.rating} · ${base}`;
-  else document.title = base;
-}
-
-function setButtons(ready) {
-  for (const button of [buttons.newGame, buttons.open, buttons.continue]) button.disabled = !ready;
-  buttons.save.disabled = !ready || (current ? current.play.record() === null : !watching.watching);
+  const figures = page.game && page.game.facts && page.game.facts.figures;
+  if (page.name === 'watching') document.title = `Watching seed ${page.story.seed} · ${TITLE}`;
+  else if (page.name === 'ended') document.title = `Game over · ${TITLE}`;
+  else if (figures) document.title = `${figures.date} · ${figures.rating_text}% · ${TITLE}`;
+  else document.title = TITLE;
 }
 
 // Continue offers the newest kept game but the one being played.
 function offerContinue() {
-  const running = current && current.play.status === null ? current.id : null;
+  const running = page.game && page.game.status === null ? page.game.id : null;
   const other = keptGames().find((game) => game.id !== running);
   buttons.continue.hidden = !other;
   buttons.continue.title = other
@@ -121,106 +89,138 @@ function offerContinue() {
   buttons.continue.dataset.id = other ? other.id : '';
 }
 
-// options: {args, files, debugText}; offScreen: the running game stays on the screen
-// until this one has shown its first frame, and stays altogether when this one cannot
-// start (a bad record); replaces: the kept game this one takes up, let go once it runs.
-function start(options, { offScreen = false, replaces = null } = {}) {
-  keepNow();  // the running game, as it is now
-  const id = newGameId();
-  const replay = options.args.includes('--replay');
-  const game = { id, play: null, debugText: options.debugText };
-  const held = [];  // what it painted while off the screen
-  let heldReading = null;  // and what a screen reader was to be told of it
-  const onScreen = () => current === game;
-  const adopt = () => {
-    if (onScreen()) return;
-    if (current) current.play.abandon();
-    current = game;
-    starting = null;
-    watching.gameShown();
-    if (replaces) forgetGame(replaces);
-    lastSummary = {};
-    ready = false;
-    screen.clear();
-    screen.showCursor(true);
-    for (const [rows, cursor] of held) screen.paint(rows, cursor);
-    held.length = 0;
-    reader.reset();
-    if (heldReading) reader.heard(heldReading);
-    heldReading = null;
-    if (game.note) say(game.note, true);
-    else say('');
-  };
-  game.play = startGame(options, {
-    paint(rows, cursor) {
-      paintedSinceKey = true;
-      if (onScreen()) screen.paint(rows, cursor);
-      else held.push([rows, cursor]);
-    },
-    read(reading) {
-      if (onScreen()) reader.heard(reading);
-      else heldReading = reading;
-    },
-    waiting(waitingMenu) {
-      if (keyAt !== null) keyToFrame.push(performance.now() - keyAt);
-      keyAt = null;
-      adopt();
-      menu = waitingMenu;
-      keepLater(game);
-      watching.refresh();
-      keypad.setColourQuestion(screen.rowText(1).startsWith('Textcolor?'));
-      showTitle();
-      $('caps').hidden = !(capsLetter && !paintedSinceKey);
-      if (ready) return;
-      // The first frame of this game.
-      ready = true;
-      $('loading').hidden = true;
-      keepForOffline();
-      const seed = seedOf(game.play.record());
-      if (seed !== null && new URLSearchParams(location.search).get('seed') !== seed)
-        history.replaceState(null, '', addressFor(seed));
-      offerContinue();
-      setButtons(true);
-    },
-    note(message) {
-      game.note = message.trimEnd();  // a record's warning: shown with the game
-      if (onScreen()) say(game.note, true);
-    },
-    failed(message) {
-      if (starting === game) starting = null;
-      say(message, true);
-    },
-    ended(status, how, message) {
-      if (how === 'not started' && !onScreen() && current) {
-        // A bad record: the running game goes on, the error is shown.
-        starting = null;
-        say(message.trimEnd() || 'The record could not be replayed.', true);
-        return;
-      }
-      adopt();
-      menu = null;
-      $('loading').hidden = true;
-      screen.showCursor(false);
-      const ending = ENDINGS[how];
-      if (ending) {
-        keepNow();
-        if (how === 'interrupted') keep(game);
-        else forgetGame(game.id);
-        say(`Game over: ${ending}${message ? '\n' + message.trimEnd() : ''}\nPress any key for a new game.`);
-      } else if (!replay && status !== 64 && /^Runtime error/.test(message)) {
-        say(`${message.split('\n')[0]}\n${explainDebug(options.debugText)}`, true);
-      } else {
-        say(message.trimEnd() || 'The game did not start.', true);
-      }
-      showTitle();
-      offerContinue();
-      setButtons(true);
-      if (ending) watching.gameEnded(game);
-    },
+// After every move; `anew`: into another state (not at each key).
+function render(anew) {
+  showTitle();
+  contrast.mark(waitingMenu());
+  watching.refresh();
+  if (!anew) return;
+  for (const button of [buttons.newGame, buttons.open, buttons.continue]) button.disabled = !shownOnce;
+  buttons.save.disabled = !shownOnce ||
+    (page.name === 'watching' ? false : !page.game || page.game.record() === null);
+  if (shownOnce) offerContinue();
+}
+
+// ---- one game and its handlers ----
+
+// Starts a game (options: {args, files, debugText}) on the screen, or, `behind`, behind
+// the game played until it shows it can run; `replaces`: the kept game it takes up, let
+// go once it runs.
+function start(options, { behind = false, replaces = null } = {}) {
+  keeper.now();  // the running game, as it is now
+  // The handlers are called once the game module has loaded, never before this returns.
+  const game = startGame(options, {
+    paint: (message) => onPaint(game, message),
+    wait: (message) => onWait(game, message),
+    note: (text) => onNote(game, text),
+    end: (message) => onEnd(game, message),
+    failed: (text) => onFailed(game, text),
   });
-  if (offScreen && current && current.play.status === null) starting = game;
-  else adopt();
+  Object.assign(game, { id: newGameId(), debugText: options.debugText,
+    replay: options.args.includes('--replay'), replaces, note: null, held: null });
+  if (behind && page.send('startBehind', { game })) {
+    game.held = { rows: new Map(), cursor: null };
+  } else {
+    page.send('start', { game });
+    takenUp(game);
+    freshScreen(game);
+  }
   return game;
+}
+
+// A kept game taken up is kept under the new game's name from now on.
+function takenUp(game) {
+  if (game.replaces) keeper.forget(game.replaces);
+}
+
+// The screen and the reader made ready for `game`, which now has the screen.
+function freshScreen(game) {
+  screen.clear();
+  screen.showCursor(true);
+  reader.reset();
+  say(game.note || '', !!game.note);
+}
+
+// The game started behind the one played takes the screen: what it painted meanwhile,
+// at once.
+function takeScreen(game) {
+  page.send('adopt');
+  takenUp(game);
+  freshScreen(game);
+  const { rows, cursor } = game.held;
+  game.held = null;
+  if (cursor) screen.paint([...rows.values()], cursor);
+}
+
+function onPaint(game, { rows, cursor }) {
+  if (game === page.behind) {
+    for (const row of rows) game.held.rows.set(row.row, row);
+    game.held.cursor = cursor;
+  } else if (game === page.game) {
+    paintedSinceKey = true;
+    screen.paint(rows, cursor);
+  }
+}
+
+function onWait(game, wait) {
+  if (game === page.behind) takeScreen(game);
+  if (game !== page.game) return;
+  if (keyAt !== null) keyToFrame.push(performance.now() - keyAt);
+  keyAt = null;
+  const first = page.name === 'loading';
+  if (wait.reading) reader.heard(wait.reading);
+  keeper.later(game);
+  keypad.setColourQuestion(wait.colourQuestion);
+  $('caps').hidden = !(capsLetter && !paintedSinceKey);
+  if (first && new URLSearchParams(location.search).get('seed') !== wait.seed)
+    history.replaceState(null, '', addressFor(wait.seed));
+  page.send('wait');
+}
+
+function onNote(game, text) {
+  game.note = text.trimEnd();  // a record's warning: shown with the game
+  if (game === page.game) say(game.note, true);
+}
+
+function onFailed(game, text) {
+  if (game === page.behind) page.send('dropBehind');
+  else if (game === page.game) page.send('refuse');
+  else return;
+  say(text, true);
+}
+
+function onEnd(game, end) {
+  if (game === page.behind) {
+    // A bad record: the running game goes on, the error is shown.
+    if (end.outcome === 'not started') {
+      page.send('dropBehind');
+      say(end.message.trimEnd() || 'The record could not be replayed.', true);
+      return;
+    }
+    takeScreen(game);
+  }
+  if (game !== page.game) return;
+  if (end.reading) reader.heard(end.reading);
+  screen.showCursor(false);
+  const over = ENDINGS[end.outcome] && ENDINGS[end.outcome].over;
+  if (!over) {
+    page.send('refuse', { status: end.status, how: end.outcome });
+    say(refusal(game, end), true);
+    return;
+  }
+  if (end.outcome === 'interrupted') keeper.keep(game);
+  else keeper.forget(game.id);
+  page.send('end', { status: end.status, how: end.outcome });
+  say(`Game over: ${over}${end.message ? '\n' + end.message.trimEnd() : ''}\nPress any key for a new game.`);
+  watching.gameEnded(game);
+}
+
+// Why a game did not start: the "debug" value of the address (no record brings its own,
+// and neither is a bad command line), or what the game said.
+function refusal(game, { status, message }) {
+  if (!game.replay && status !== 0 && status !== 64)
+    return `${message.split('\n')[0]}\n${explainDebug(game.debugText)}`;
+  return message.trimEnd() || 'The game did not start.';
 }
 
 function newGame() {
@@ -234,24 +234,26 @@ function continueGame() {
   if (!kept) return;
   // Under a new name: the tab that played it, if still open, keeps its own.
   start({ args: ['--replay', 'continued.rec'], files: { 'continued.rec': kept.record }, debugText: null },
-    { offScreen: true, replaces: kept.id });
+    { behind: true, replaces: kept.id });
   focusKeys();
 }
 
+// A key, where the state sends it.
 function typed(bytes) {
-  if (watching.watching) {
-    watching.key(bytes);
-    return;
+  switch (page.name) {
+    case 'watching':
+      watching.key(bytes);
+      return;
+    case 'ended':
+    case 'failed':
+      newGame();
+      return;
+    default:
+      if (!page.game) return;  // a link being opened
+      if (keyAt === null) keyAt = performance.now();
+      paintedSinceKey = false;
+      page.game.type(bytes);
   }
-  if (!current) return;
-  if (current.play.status !== null) {  // Game over: any key starts a new one
-    newGame();
-    return;
-  }
-  if (keyAt === null) keyAt = performance.now();
-  paintedSinceKey = false;
-  menu = null;
-  current.play.type(bytes);
 }
 
 // ---- buttons, records, the keypad, full screen ----
@@ -259,11 +261,12 @@ function typed(bytes) {
 buttons.newGame.addEventListener('click', newGame);
 buttons.continue.addEventListener('click', continueGame);
 buttons.save.addEventListener('click', () => {
-  const text = current ? current.play.record() : watching.record();
-  if (text) saveRecord(text);
+  const text = page.name === 'watching' ? watching.record() : page.game && page.game.record();
+  const seed = page.name === 'watching' ? page.story.seed : page.game.facts && page.game.facts.seed;
+  if (text) saveRecord(text, seed);
 });
 attachRecordFiles({ button: buttons.open, input: $('record-file'), dropZone: document.body },
-  async (file) => { start(await replayOf(file), { offScreen: true }); focusKeys(); });
+  async (file) => { start(await replayOf(file), { behind: true }); focusKeys(); });
 const touch = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 function showKeypad(shown) {
   keypad.show(shown);
@@ -287,12 +290,17 @@ attachKeys(keysElement, typed, (event) => {
   capsLetter = !!(event.getModifierState && event.getModifierState('CapsLock') && /^[a-z]$/i.test(event.key));
 });
 
+// The menu whose selector waits for the player, or null.
+function waitingMenu() {
+  const game = page.name === 'playing' && !page.behind ? page.game : null;
+  return game && game.waiting && game.facts ? game.facts.menu : null;
+}
+
 // A tap on a menu entry brings the marker there, as Up and Down would; on the marked
 // entry it confirms.
-const UP = '\x1b[A';
-const DOWN = '\x1b[B';
 $('screen').addEventListener('pointerup', (event) => {
-  if (event.pointerType === 'mouse' || !menu || !current || !current.play.waiting) return;
+  const menu = waitingMenu();
+  if (event.pointerType === 'mouse' || !menu) return;
   const cell = screen.cellAt(event.clientX, event.clientY);
   if (!cell) return;
   const entry = menu.entries.findIndex((e) => e.row === cell.row &&
@@ -300,7 +308,7 @@ $('screen').addEventListener('pointerup', (event) => {
   if (entry === 0 || menu.marked === 0) return;
   event.preventDefault();
   const moves = entry - menu.marked;
-  typed(moves === 0 ? 'x' : (moves > 0 ? DOWN : UP).repeat(Math.abs(moves)));
+  typed(moves === 0 ? 'x' : (moves > 0 ? KEY.down : KEY.up).repeat(Math.abs(moves)));
 });
 // A click on the screen gives it the keys, unless it made a selection to copy.
 $('screen').addEventListener('click', () => {
@@ -317,38 +325,11 @@ document.addEventListener('copy', (event) => {
 
 // ---- the first game ----
 
-// No game on the screen, and none to come: any key starts a new one.
-function noGame(debugText = newGameDebug()) {
-  current = {
-    id: null, debugText,
-    play: { status: 64, how: 'not started', waiting: false, record: () => null, type() {}, abandon() {} },
-  };
-  $('loading').hidden = true;
-  offerContinue();
-  setButtons(true);
-}
-
-// The game on the screen is left for something else to show: kept, to be continued.
-function leaveGame() {
-  keepNow();
-  if (current) current.play.abandon();
-  current = null;
-  menu = null;
-  showTitle();
-}
-
 const watching = attachWatching({
-  screen, gameElement, say, noGame, leaveGame,
-  game: () => current,
+  page, screen, gameElement, say,
   playRecord(record) {
     start({ args: ['--replay', 'watched.rec'], files: { 'watched.rec': record }, debugText: null });
     focusKeys();
-  },
-  shown() {
-    $('loading').hidden = true;
-    keepForOffline();
-    offerContinue();
-    setButtons(true);
   },
   parts: {
     screen: $('screen'), controls: document.querySelector('.controls'), bar: $('bar'),
@@ -357,14 +338,18 @@ const watching = attachWatching({
 });
 
 const fit = fitScreen(screen, gameElement, stateElement);
-const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement, onLayout: () => fit() });
+// The players' switches give the keys back to the game once pressed: the next Space is
+// the game's, never the switch's again.
+const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement,
+  onLayout: () => fit(), afterSwitch: focusKeys });
+const contrast = createContrast({ bar: reader.bar, rows: screen.rowsElement, afterSwitch: focusKeys });
 showKeypad(touch);
 const { problems, args, debugText } = readAddress();
 if (watching.openAddress()) {
   // a game to watch: the link says which
 } else if (problems.length) {
   compiledGame.catch(() => {});  // no game to load it for
-  noGame(debugText);
+  page.send('refuse', { status: 64, how: 'not started' });
   say(describeProblems(problems), true);
 } else {
   start({ args, debugText });
@@ -375,18 +360,20 @@ focusKeys();
 // ---- the seam for tests and tools ----
 
 window.zolm = Object.freeze({
+  // The page's state: loading, playing, watching, ended or failed (page-state.js).
+  get state() { return page.name; },
   // The screen as the page shows it: rows, colours (0-15, null: the default), the
   // cursor [column, row] from 1, and whether it shows.
   screen: () => screen.snapshot(),
   // The game waits for a key, and its screen is painted.
-  get waiting() { return !!(current && current.play.waiting && !starting); },
-  get status() { return current ? current.play.status : null; },
+  get waiting() { return page.name === 'playing' && !page.behind && page.game.waiting; },
+  get status() { return page.end ? page.end.status : null; },
   type(bytes) { typed(String(bytes)); },
-  record: () => (current ? current.play.record() : null),
-  get how() { return current ? current.play.how : null; },   // won, lost, quit, interrupted, not started
+  record: () => (page.game ? page.game.record() : null),
+  get how() { return page.end ? page.end.how : null; },     // won, lost, quit, interrupted, not started
   get message() { return stateElement.textContent; },        // the line under the screen
   // The menu whose selector waits: {markerColumn, textColumn, marked, entries: [{row, text}]}.
-  get menu() { return menu && current && current.play.waiting ? menu : null; },
+  get menu() { return waitingMenu(); },
   // Takes up the newest kept game (as the Continue button does); false when there is none.
   continue() {
     if (buttons.continue.hidden) return false;

@@ -35,12 +35,13 @@ function readingKey(event) {
 // container: the element the page's controls are in (the switch goes first in it,
 // after its heading); help: the page's help, after which the mode's own goes; rows:
 // the screen's rows, named as a region to find them by. onLayout() is called when the
-// mode's help shows or hides.
-export function createReader({ container, help, rows, onLayout = () => {} }) {
+// mode's help shows or hides, afterSwitch() once the switch has done its job.
+export function createReader({ container, help, rows, onLayout = () => {}, afterSwitch = () => {} }) {
   const keysHelp = READING_KEYS.map(({ letter, does }) => `Alt+Shift+${letter} ${does}`).join(', ');
   const modeHelp = element('p', { id: 'reader-help', className: 'help reader-help' },
-    'Screen-reader mode: after each key the rows that changed are said, top to bottom; only the ' +
-    'marked entry when only the marker moved, only the figures when only figures changed. ' +
+    'Screen-reader mode: after each key the lines that changed are said, the menu and the ' +
+    'messages first, then the status panel\'s, each with its words; only the marked entry when ' +
+    'only the marker moved. ' +
     `${keysHelp}; the game never gets these keys. ` +
     'Your screen reader\'s review keys read the rows of the screen, a region of its own.');
   // A button that stays pressed, as the page's other switches: keys typed while it has
@@ -71,18 +72,17 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
     onLayout();
   }
 
-  // Each announcement is a new element: said again, it is a new addition to the
-  // region, which readers announce, where the same text written over the same
-  // text may not be.
+  // Each line is an element of its own, new each time: said again, it is a new
+  // addition to the region, which readers announce (the same text written over the
+  // same text may not be), and a reader says each line apart, never run together.
   function announce(lines) {
-    const item = element('div');
-    for (const line of lines) item.append(element('p', {}, line));
-    said.replaceChildren(item);
+    said.replaceChildren(...lines.map((line) => element('p', {}, line)));
   }
 
   button.addEventListener('click', () => {
     remember(!on);
     show(!on);
+    afterSwitch();
   });
   window.addEventListener('keydown', (event) => {
     if (!on) return;
@@ -96,6 +96,7 @@ export function createReader({ container, help, rows, onLayout = () => {} }) {
   show(remembered());
 
   return {
+    bar,  // the page's switches for players who need them
     // What the game says of a wait, or with last of its last screen.
     heard(next) {
       reading = next;

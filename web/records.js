@@ -1,9 +1,8 @@
 // Records: saved as the file --record writes, opened (or dropped on the page) to be
 // replayed as --replay does.
 
-// Downloads the record text under a name that says its seed.
-export function saveRecord(text) {
-  const seed = (/^seed (\d+)$/m.exec(text) || [])[1];
+// Downloads the record text under a name that says its seed (null: none known).
+export function saveRecord(text, seed) {
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
   link.download = seed ? `zolm-seed-${seed}.rec` : 'zolm.rec';

@@ -57,18 +57,21 @@ export function createScreen(element) {
   return {
     element,
     rowsElement,
-    // The rows that changed and the cursor, as the game module hands them over.
+    // The rows that changed and the cursor [column, row], as a paint message of the
+    // game module's has them.
     paint(changed, at) {
       for (const { row, text, runs } of changed) {
         const spans = [];
         const rowColours = colours[row - 1];
-        for (const { column, length, colour } of runs) {
-          spans.push(runSpan(text.substr(column - 1, length), colour));
-          rowColours.fill(colour, column - 1, column - 1 + length);
+        let column = 0;
+        for (const [length, colour] of runs) {
+          spans.push(runSpan(text.substr(column, length), colour));
+          rowColours.fill(colour, column, column + length);
+          column += length;
         }
         rows[row - 1].replaceChildren(...spans);
       }
-      cursorAt = [at.column, at.row];
+      cursorAt = [at[0], at[1]];
       placeCursor();
     },
     // Back to a blank screen in the default colour, the cursor at the top left.
@@ -101,10 +104,6 @@ export function createScreen(element) {
       }
       return { rows: text, colours: cells, cursor: [...cursorAt], cursorVisible: !cursor.hidden };
     },
-    // The rows' text (cheaper than snapshot()).
-    text() { return rows.map((line) => line.textContent.padEnd(COLUMNS)); },
-    // The text of row n (from 1), as a terminal copies it: without its trailing blanks.
-    rowText(n) { return rows[n - 1].textContent.replace(/ +$/, ''); },
     // The cell under a point of the window, {column, row} from 1; null off the screen.
     cellAt(x, y) {
       const box = rowsElement.getBoundingClientRect();
@@ -112,6 +111,5 @@ export function createScreen(element) {
       const row = Math.floor(((y - box.top) / box.height) * ROWS) + 1;
       return column >= 1 && column <= COLUMNS && row >= 1 && row <= ROWS ? { column, row } : null;
     },
-    rowElements: rows,
   };
 }

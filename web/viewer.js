@@ -5,17 +5,16 @@
 // going on does. Its keys are those of --watch: Space, - and +, Left and Right, [ and ],
 // Enter (to the end) and p (play on from here); Home, End and the Page keys as on any
 // slider.
-import { keyName } from './story.js';
+import { ENDINGS, isOver } from './endings.js';
+import { KEY, keyName, sameKey } from './keys.js';
 
 export const SPEEDS = [0.5, 1, 2, 4, 8, 16];
 const STEP_AT_ONE = 250;  // ms a key's screen stands at x1: 4 keys a second
 
 const CONTROLS = {
-  ' ': 'pause', '+': 'faster', '-': 'slower', '[': 'previousDay', ']': 'nextDay',
-  '\r': 'toEnd', '\n': 'toEnd', p: 'playOn',
-  '\x1b[D': 'back', '\x1bOD': 'back', '\x1b[C': 'forward', '\x1bOC': 'forward',
-  '\x1b[H': 'toStart', '\x1bOH': 'toStart', '\x1b[1~': 'toStart', '\x1b[F': 'toEnd', '\x1bOF': 'toEnd',
-  '\x1b[4~': 'toEnd', '\x1b[5~': 'previousDay', '\x1b[6~': 'nextDay',
+  ' ': 'pause', '+': 'faster', '-': 'slower', '[': 'previousDay', ']': 'nextDay', p: 'playOn',
+  [KEY.enter]: 'toEnd', [KEY.lineFeed]: 'toEnd', [KEY.left]: 'back', [KEY.right]: 'forward',
+  [KEY.home]: 'toStart', [KEY.end]: 'toEnd', [KEY.pageUp]: 'previousDay', [KEY.pageDown]: 'nextDay',
 };
 
 function element(tag, attributes = {}, ...children) {
@@ -92,7 +91,7 @@ export function createViewer() {
   let speedIndex = 1;
   let paused = true;
   let timer = null;
-  let ended = '';      // how the game had ended at this key ("" not yet)
+  let ended = '';      // how the game had ended at this key: won, lost, quit ("" not yet)
   let mornings = [];
 
   const day = () => mornings.filter((key) => key <= position).length;
@@ -111,8 +110,7 @@ export function createViewer() {
     if (!f) {
       lines.day.textContent = 'Before the first morning';
     } else {
-      const endings = { won: 'Won', lost: 'Lost: ZOLM is dead', quit: 'Quit', interrupted: 'Ended' };
-      lines.day.textContent = ended ? `${endings[ended]} on day ${today}, ${f.date}` : `Day ${today}, ${f.date}`;
+      lines.day.textContent = ended ? `${ENDINGS[ended].side} on day ${today}, ${f.date}` : `Day ${today}, ${f.date}`;
       figure('Rating', `${f.rating_text}%`);
       figure('Fan loyalty', f.fan_loyalty_text);
       figure('Version', f.version_text);
@@ -140,7 +138,8 @@ export function createViewer() {
 
   function show(keys, whole = false) {
     position = Math.max(0, Math.min(story.length, keys));
-    ended = story.seek(position, whole).how;
+    const { outcome } = story.seek(position, whole);
+    ended = isOver(outcome) ? outcome : '';
     on.screen.showCursor(!ended);
     describe();
   }
@@ -257,7 +256,7 @@ export function createViewer() {
       panel.hidden = side.hidden = true;
     },
     // A key typed while watching: a control, or ignored.
-    key(bytes) { control(CONTROLS[bytes]); },
+    key(bytes) { control(CONTROLS[sameKey(bytes)]); },
     get state() {
       if (!story) return null;
       return { position, length: story.length, day: day(), speed: SPEEDS[speedIndex], paused, ended };

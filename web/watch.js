@@ -3,6 +3,7 @@
 // once it is over or while it is watched, and its result as a short text (Copy result).
 // Nothing from a link or a record reaches the page as HTML: every text is set as text.
 // The viewer, the chart and the game module's story are loaded when first needed.
+import { ENDINGS } from './endings.js';
 import { copyText, gameLink, readFragment, recordOfCode, seedLink } from './share.js';
 
 const encoder = new TextEncoder();
@@ -26,93 +27,75 @@ export function resultText(story, link) {
   const daysText = `${days} ${days === 1 ? 'day' : 'days'}`;
   const day = dayOfSeed(seed);
   const which = day ? `the game of the day ${day}` : `seed ${seed}`;
-  const how = {
-    won: `won in ${daysText}`,
-    lost: `ZOLM died after ${daysText}`,
-    quit: `quit after ${daysText}`,
-    unfinished: `${daysText} played so far`,
-  }[history.outcome];
+  const how = ENDINGS[history.outcome].result(daysText);
   const figures = last ? `: rating ${last.rating_text}%, version ${last.version_text}` : '';
   return `Zarvotek, ${which}: ${how}${figures}.\n${link}\n`;
 }
 
-// page: {screen, gameElement, say(text, error), game() (the game on the screen, or
-// null), leaveGame(), noGame() (none on the screen: any key starts one), playRecord(record),
-// shown() (the first frame of something on the screen), parts (elements: screen,
-// controls, bar (the viewer goes before it), share, shareSeed, result)}.
-export function attachWatching(page) {
-  const { parts } = page;
+// The page's side: {page (its state: page-state.js), screen, gameElement, say(text,
+// error), playRecord(record), parts (elements: screen, controls, bar (the viewer goes
+// before it), share, shareSeed, result)}.
+export function attachWatching(side) {
+  const { page, parts } = side;
   let viewer = null;       // the viewer's and the chart's parts, once loaded
   let chart = null;
   let openStory = null;
   let loading = null;
   function load() {
-    loading ??= Promise.all([import('./viewer.js'), import('./chart.js'), import('./story.js')])
-      .then(([viewerModule, chartModule, storyModule]) => {
-        viewer = viewerModule.createViewer();
+    loading ??= import('./later.js')
+      .then((later) => {
+        viewer = later.createViewer();
         parts.screen.after(viewer.side);
         parts.bar.before(viewer.panel);
         const days = Object.assign(document.createElement('section'), { className: 'days' });
         days.setAttribute('aria-label', 'The days of the game');
         parts.controls.append(days);
-        chart = chartModule.createChart(days);
-        openStory = storyModule.openStory;
+        chart = later.createChart(days);
+        openStory = later.openStory;
       });
     return loading;
   }
-  let watched = null;      // the story in the viewer
-  let ended = null;        // {game, story} of the game that ended on the screen
   let opening = 0;         // the latest link being opened
-
-  const recordOfGame = (game) => (game && game.play.record()) || null;
-  const keysIn = (record) => record !== null && /\nkey /.test(record);
+  const watched = () => (page.name === 'watching' ? page.story : null);
+  const played = (game) => !!(game && game.facts && game.facts.keys > 0);
 
   // What Share, Share seed and Copy result take: the watched story, else the game on
-  // the screen.
+  // the screen (with its days once it is over).
   function subject() {
-    if (watched) return { record: watched.record(watched.length), seed: watched.seed, debug: watched.debug, story: watched };
-    const game = page.game();
-    const record = recordOfGame(game);
-    if (!keysIn(record)) return null;
-    return {
-      record,
-      seed: (/^seed (\d+)$/m.exec(record) || [])[1],
-      debug: Number((/^debug (-?\d+)$/m.exec(record) || [])[1] || 0),
-      story: ended && ended.game === game ? ended.story : null,
-    };
+    const story = watched();
+    if (story) return { record: () => story.record(story.length), seed: story.seed, debug: story.debug, story };
+    const { game } = page;
+    if (!played(game)) return null;
+    return { record: () => game.record(), seed: game.facts.seed, debug: game.facts.debug, story: game.story || null };
   }
 
   function refresh() {
     const what = subject();
     parts.share.disabled = !what;
-    parts.shareSeed.disabled = !what || !what.seed;
+    parts.shareSeed.disabled = !what;
     parts.result.hidden = !(what && what.story);
     parts.result.disabled = !(what && what.story);
   }
 
   async function copied(text, what) {
-    if (await copyText(text)) page.say(`${what} copied.`);
-    else page.say(`The browser would not copy it; here it is to copy:\n${text}`);
+    if (await copyText(text)) side.say(`${what} copied.`);
+    else side.say(`The browser would not copy it; here it is to copy:\n${text}`);
   }
 
   parts.share.addEventListener('click', async () => {
     const what = subject();
     if (!what) return;
-    const at = watched ? viewer.state.position : 0;
-    await copied(await gameLink(what.record, at && at < watched?.length ? at : null), 'The link to this game is');
+    const at = what.story && watched() ? viewer.state.position : 0;
+    await copied(await gameLink(what.record(), at && at < what.story.length ? at : null), 'The link to this game is');
   });
   parts.shareSeed.addEventListener('click', async () => {
     const what = subject();
-    if (what && what.seed) await copied(seedLink(what.seed, what.debug), `The link to play seed ${what.seed} from its start is`);
+    if (what) await copied(seedLink(what.seed, what.debug), `The link to play seed ${what.seed} from its start is`);
   });
   parts.result.addEventListener('click', async () => {
     const what = subject();
-    if (what && what.story) await copied(resultText(what.story, await gameLink(what.record)), 'The result is');
+    if (what && what.story) await copied(resultText(what.story, await gameLink(what.record())), 'The result is');
   });
-
-  function showWatched() {
-    chart.show(watched.history, viewer.state.day);
-  }
 
   // Opens the game of a link in the viewer; the game on the screen, if any, is left
   // (kept, to be continued) only once the link has proved good.
@@ -132,51 +115,47 @@ export function attachWatching(page) {
         }
       }
       if (!problem) {
-        opened = await openStory(unpacked.bytes, 'the link', (rows, cursor) => page.screen.paint(rows, cursor));
+        opened = await openStory(unpacked.bytes, 'the link', (rows, cursor) => side.screen.paint(rows, cursor));
         if (opened.error) problem = `The game in this link cannot be shown: ${opened.error}`;
       }
     }
-    if (mine !== opening) return false;
+    if (mine !== opening) return;
     if (problem) {
-      page.say(problem, true);
-      return false;
+      // Nothing else to show: any key starts a new game.
+      if (page.name === 'loading' && !page.game) page.send('refuse', { status: 64, how: 'not started' });
+      side.say(problem, true);
+      return;
     }
-    page.leaveGame();
-    ended = null;
-    watched = opened;
-    page.screen.clear();
-    viewer.open(watched, Math.min(link.key ?? 0, watched.length), {
+    side.screen.clear();
+    page.send('watch', { story: opened });
+    viewer.open(opened, Math.min(link.key ?? 0, opened.length), {
       startPaused: link.key !== null,
-      screen: page.screen,
-      playOn(record) { page.playRecord(record); },
+      screen: side.screen,
+      playOn(record) { side.playRecord(record); },
       changed() {
-        if (watched) showWatched();
+        if (watched() === opened) chart.show(opened.history, viewer.state.day);
       },
     });
-    page.gameElement.classList.add('watching');
-    document.title = `Watching seed ${watched.seed} · Zarvotek: the life of the ZOLM programmer`;
-    page.say(opened.warning || `Watching the game of seed ${watched.seed}: ${watched.length} keys` +
-      `${watched.history.outcome === 'unfinished' ? '' : `, ${watched.history.outcome}`}.`, !!opened.warning);
-    page.shown();
+    side.gameElement.classList.add('watching');
+    side.say(opened.warning || `Watching the game of seed ${opened.seed}: ${opened.length} keys` +
+      `${opened.history.outcome === 'unfinished' ? '' : `, ${opened.history.outcome}`}.`, !!opened.warning);
     refresh();
-    return true;
   }
 
+  // The page has left the viewer.
   function closeViewer() {
-    if (!watched) return;
-    watched = null;
+    if (!viewer || !viewer.active) return;
     viewer.close();
-    page.gameElement.classList.remove('watching');
+    side.gameElement.classList.remove('watching');
     if (location.hash) history.replaceState(null, '', location.pathname + location.search);
   }
 
   return {
-    get watching() { return watched !== null; },
     // The game of the address's fragment, if it names one: false when it names none.
     openAddress() {
       const link = readFragment();
       if (!link) return false;
-      openLink(link).then((opened) => { if (!opened) page.noGame(); });
+      openLink(link);
       return true;
     },
     // Another link opened in this tab: the game on the screen goes on when it is bad.
@@ -188,28 +167,25 @@ export function attachWatching(page) {
     },
     key(bytes) { if (viewer) viewer.key(bytes); },
     // The watched game's record, whole.
-    record: () => (watched ? watched.record(watched.length) : null),
-    // A game took the screen.
+    record: () => { const story = watched(); return story ? story.record(story.length) : null; },
+    // The page left the viewer.
+    close: closeViewer,
+    // A game took the screen: no chart of another.
     gameShown() {
-      closeViewer();
-      ended = null;
       if (chart) chart.hide();
-      refresh();
     },
     // The game on the screen ended: its days and result.
     async gameEnded(game) {
-      const record = recordOfGame(game);
-      refresh();
-      if (!keysIn(record)) return;
+      if (!played(game)) return;
       try {
         await load();
       } catch (_) {
         loading = null;
         return;  // no chart nor result: the game's end is shown all the same
       }
-      const story = await openStory(encoder.encode(record), 'the game', () => {});
-      if (story.error || page.game() !== game || watched) return;
-      ended = { game, story };
+      const story = await openStory(encoder.encode(game.record()), 'the game', () => {});
+      if (story.error || page.game !== game || page.name !== 'ended') return;
+      game.story = story;
       chart.show(story.history);
       refresh();
     },

@@ -88,8 +88,8 @@ std::optional<std::vector<int>> numbers(const std::string& parameters) {
 }
 
 // A letter key carries no parameters, a bare modifier ("ESC O 5 A") or "1;modifier".
-bool modifier_only(const std::vector<int>& n) {
-    return n.size() <= 1 || (n.size() == 2 && n[0] == 1);
+bool modifier_only(const std::vector<int>& values) {
+    return values.size() <= 1 || (values.size() == 2 && values[0] == 1);
 }
 
 // A byte as a key: Ctrl-C interrupts, Ctrl+@ is the extended key 3.
@@ -245,26 +245,26 @@ void KeyDecoder::sequence(std::uint8_t byte, std::vector<KeyEvent>& out) {
 
 void KeyDecoder::finish(std::uint8_t final_byte, std::vector<KeyEvent>& out) {
     const bool csi = state_ == State::Csi;
-    const auto n = numbers(parameters_);
-    if (overlong_ || !n) {
+    const auto values = numbers(parameters_);
+    if (overlong_ || !values) {
         unknown(out);
         return;
     }
     std::optional<KeyEvent> key;
     if (csi && (final_byte == '~' || final_byte == '$' || final_byte == '^')) {
-        if (final_byte == '~' && n->size() == 1 && ((*n)[0] == 200 || (*n)[0] == 201)) {
+        if (final_byte == '~' && values->size() == 1 && ((*values)[0] == 200 || (*values)[0] == 201)) {
             reset();  // bracketed paste marker: the pasted text comes as keys
             return;
         }
-        if (final_byte == '~' && n->size() == 3 && (*n)[0] == 27) key = reported_key((*n)[2], (*n)[1]);
-        if (n->size() == 1 || n->size() == 2) {  // the number, maybe a modifier
+        if (final_byte == '~' && values->size() == 3 && (*values)[0] == 27) key = reported_key((*values)[2], (*values)[1]);
+        if (values->size() == 1 || values->size() == 2) {  // the number, maybe a modifier
             for (const NumberKey& entry : kNumberKeys)
-                if ((*n)[0] == entry.number) key = KeyEvent::extended(entry.scan);
+                if ((*values)[0] == entry.number) key = KeyEvent::extended(entry.scan);
         }
     } else if (csi && final_byte == 'u') {
-        if (n->size() == 1 || n->size() == 2)
-            key = reported_key((*n)[0], n->size() == 2 ? (*n)[1] : 1);
-    } else if (modifier_only(*n)) {
+        if (values->size() == 1 || values->size() == 2)
+            key = reported_key((*values)[0], values->size() == 2 ? (*values)[1] : 1);
+    } else if (modifier_only(*values)) {
         for (const LetterKey& entry : kLetterKeys)
             if (entry.final_byte == final_byte && (!csi || entry.where == Where::Both))
                 key = entry.key;

@@ -21,7 +21,9 @@ const char* const kWrapOn = "\x1b[?7h";
 // Only a big update is worth hiding the cursor for while it runs about.
 constexpr std::size_t kBigUpdate = 3 * kColumns;
 
-std::vector<std::string> notice_lines(int columns, int rows) {
+}  // namespace
+
+std::vector<std::string> size_notice_lines(int columns, int rows) {
     std::istringstream words("Please make the window at least 80x24.");
     std::vector<std::string> lines;
     const std::size_t width = static_cast<std::size_t>(columns);
@@ -37,6 +39,8 @@ std::vector<std::string> notice_lines(int columns, int rows) {
     }
     return lines;
 }
+
+namespace {
 
 // A blank looks the same in every colour: the background is never set.
 bool looks_same(const Cell& a, const Cell& b) {
@@ -70,8 +74,8 @@ struct RowView {
     // Erased: blanks where the picture has them are kept as the picture's, so
     // that the row compares equal as a whole.
     void blank_from(int column) const {
-        for (int c = column; c <= kColumns; ++c)
-            shown[c - 1] = want[c - 1].ch == ' ' ? want[c - 1] : Cell{};
+        for (int cell = column - 1; cell < kColumns; ++cell)
+            shown[cell] = want[cell].ch == ' ' ? want[cell] : Cell{};
     }
 };
 
@@ -80,79 +84,80 @@ enum class Tail { Written, ErasedLine, ErasedBelow };
 
 // A blank run from `column` on: as spaces or erased, whichever is shorter with
 // the move to the next change after it. Returns that change, 0 if none.
-int paint_blanks(TerminalPen& pen, std::string& out, const RowView& r, int column, int last) {
+int paint_blanks(TerminalPen& pen, std::string& out, const RowView& line, int column, int last) {
     int end = column;
-    while (end < last && r.want[end].ch == ' ') ++end;
+    while (end < last && line.want[end].ch == ' ') ++end;
     int erased = column;  // the last changed cell of the run
-    for (int c = column; c <= end; ++c)
-        if (r.dirty(c)) erased = c;
-    const int next = r.next_dirty(end + 1, last);
-    pen.move_to(out, column, r.row);
+    for (int at = column; at <= end; ++at)
+        if (line.dirty(at)) erased = at;
+    const int next = line.next_dirty(end + 1, last);
+    pen.move_to(out, column, line.row);
 
     TerminalPen spaces = pen;
     std::string spaces_out;
-    for (int c = column; c <= erased; ++c) spaces.put(spaces_out, Cell{});
+    for (int at = column; at <= erased; ++at) spaces.put(spaces_out, Cell{});
     TerminalPen erase = pen;
     std::string erase_out;
     TerminalPen::erase_cells(erase_out, erased - column + 1);
     if (next != 0) {
-        spaces.move_to(spaces_out, next, r.row);
-        erase.move_to(erase_out, next, r.row);
+        spaces.move_to(spaces_out, next, line.row);
+        erase.move_to(erase_out, next, line.row);
     }
     const bool use_spaces = spaces_out.size() <= erase_out.size();
     pen = use_spaces ? spaces : erase;
     out += use_spaces ? spaces_out : erase_out;
-    std::copy(r.want + column - 1, r.want + erased, r.shown + column - 1);
+    std::copy(line.want + column - 1, line.want + erased, line.shown + column - 1);
     return next;
 }
 
 // The changed cells of columns 1..last. Between two changes the unchanged
 // cells are written again where that is shorter than moving over them.
-void paint_cells(TerminalPen& pen, std::string& out, const RowView& r, int last) {
-    int column = r.next_dirty(1, last);
+void paint_cells(TerminalPen& pen, std::string& out, const RowView& line, int last) {
+    int column = line.next_dirty(1, last);
     while (column != 0) {
-        if (r.want[column - 1].ch == ' ') {
-            column = paint_blanks(pen, out, r, column, last);
+        if (line.want[column - 1].ch == ' ') {
+            column = paint_blanks(pen, out, line, column, last);
             continue;
         }
-        pen.move_to(out, column, r.row);
-        pen.put(out, r.want[column - 1]);
-        r.shown[column - 1] = r.want[column - 1];
-        const int next = r.next_dirty(column + 1, last);
+        pen.move_to(out, column, line.row);
+        pen.put(out, line.want[column - 1]);
+        line.shown[column - 1] = line.want[column - 1];
+        const int next = line.next_dirty(column + 1, last);
         if (next == 0) return;
         const int gap = next - column - 1;
         bool same_colour = true;
-        for (int c = column + 1; c < next; ++c) {
-            const Cell& cell = r.want[c - 1];
+        for (int between = column + 1; between < next; ++between) {
+            const Cell& cell = line.want[between - 1];
             same_colour = same_colour && (cell.ch == ' ' || cell.color == pen.color);
         }
         if (gap > 0 && same_colour &&
-            static_cast<std::size_t>(gap) < pen.move(next, r.row).size()) {
-            for (int c = column + 1; c < next; ++c) pen.put(out, r.want[c - 1]);
+            static_cast<std::size_t>(gap) < pen.move(next, line.row).size()) {
+            for (int between = column + 1; between < next; ++between)
+                pen.put(out, line.want[between - 1]);
         }
         column = next;
     }
 }
 
-void paint_row(TerminalPen& pen, std::string& out, const RowView& r, Tail tail) {
-    const int blank = r.blank_tail();
-    const int first = tail == Tail::Written ? 0 : r.next_dirty(blank, kColumns);
+void paint_row(TerminalPen& pen, std::string& out, const RowView& line, Tail tail) {
+    const int blank = line.blank_tail();
+    const int first = tail == Tail::Written ? 0 : line.next_dirty(blank, kColumns);
     if (first == 0) {
-        paint_cells(pen, out, r, kColumns);
+        paint_cells(pen, out, line, kColumns);
         return;
     }
-    paint_cells(pen, out, r, blank - 1);
+    paint_cells(pen, out, line, blank - 1);
     // Anywhere from `blank` to `first` does; the cursor may already be there.
-    int at = pen.move(blank, r.row).size() < pen.move(first, r.row).size() ? blank : first;
-    if (pen.known && pen.row == r.row && pen.column >= blank && pen.column <= first)
+    int at = pen.move(blank, line.row).size() < pen.move(first, line.row).size() ? blank : first;
+    if (pen.known && pen.row == line.row && pen.column >= blank && pen.column <= first)
         at = pen.column;
-    pen.move_to(out, at, r.row);
+    pen.move_to(out, at, line.row);
     if (tail == Tail::ErasedLine) {
         TerminalPen::erase_line(out);
     } else {
         TerminalPen::erase_below(out);
     }
-    r.blank_from(at);
+    line.blank_from(at);
 }
 
 using Row = std::array<Cell, kColumns>;
@@ -193,36 +198,40 @@ private:
 
 // The row as written cell by cell, with its blank tail erased, or erased from
 // its first change on and written anew: whichever is shortest.
-void paint_row_best(TerminalPen& pen, std::string& out, const RowView& r) {
-    if (!r.changed()) return;
+void paint_row_best(TerminalPen& pen, std::string& out, const RowView& line) {
+    if (!line.changed()) return;
     Row start;
-    std::copy(r.shown, r.shown + kColumns, start.begin());
+    std::copy(line.shown, line.shown + kColumns, start.begin());
     Shortest<Row> search(pen, start);
-    const auto on_copy = [&r](Trial<Row>& t) { return RowView{r.want, t.shown.data(), r.row}; };
-    search.consider([&](Trial<Row>& t) { paint_row(t.pen, t.out, on_copy(t), Tail::Written); });
+    const auto on_copy = [&line](Trial<Row>& trial) {
+        return RowView{line.want, trial.shown.data(), line.row};
+    };
+    search.consider(
+        [&](Trial<Row>& trial) { paint_row(trial.pen, trial.out, on_copy(trial), Tail::Written); });
     // Erasing helps only where characters shown give way to blanks.
-    const int blank = r.blank_tail();
-    if (r.next_dirty(blank, kColumns) != 0) {
-        search.consider(
-            [&](Trial<Row>& t) { paint_row(t.pen, t.out, on_copy(t), Tail::ErasedLine); });
+    const int blank = line.blank_tail();
+    if (line.next_dirty(blank, kColumns) != 0) {
+        search.consider([&](Trial<Row>& trial) {
+            paint_row(trial.pen, trial.out, on_copy(trial), Tail::ErasedLine);
+        });
     }
-    const int first = r.next_dirty(1, kColumns);
+    const int first = line.next_dirty(1, kColumns);
     bool blanked = false;
     for (int column = first; column < blank && !blanked; ++column)
-        blanked = r.want[column - 1].ch == ' ' && r.dirty(column);
+        blanked = line.want[column - 1].ch == ' ' && line.dirty(column);
     if (blanked) {
-        search.consider([&](Trial<Row>& t) {
-            const RowView v = on_copy(t);
-            t.pen.move_to(t.out, first, v.row);
-            TerminalPen::erase_line(t.out);
-            v.blank_from(first);
-            paint_row(t.pen, t.out, v, Tail::Written);
+        search.consider([&](Trial<Row>& trial) {
+            const RowView copy = on_copy(trial);
+            trial.pen.move_to(trial.out, first, copy.row);
+            TerminalPen::erase_line(trial.out);
+            copy.blank_from(first);
+            paint_row(trial.pen, trial.out, copy, Tail::Written);
         });
     }
     const Trial<Row>& best = search.best();
     pen = best.pen;
     out += best.out;
-    std::copy(best.shown.begin(), best.shown.end(), r.shown);
+    std::copy(best.shown.begin(), best.shown.end(), line.shown);
 }
 
 RowView view(const Screen& want, Screen& shown, int row) {
@@ -237,8 +246,8 @@ int erase_below_row(const Screen& want, Screen& shown, int rows) {
     for (int row = 1; row <= rows; ++row)
         if (view(want, shown, row).blank_tail() > 1) last = row;
     for (int row = std::max(last, 1); row <= rows; ++row) {
-        const RowView r = view(want, shown, row);
-        if (r.next_dirty(r.blank_tail(), kColumns) != 0) return row;
+        const RowView line = view(want, shown, row);
+        if (line.next_dirty(line.blank_tail(), kColumns) != 0) return row;
     }
     return 0;
 }
@@ -253,12 +262,14 @@ void paint_screen(TerminalPen& pen, std::string& out, const Screen& want, Screen
             continue;
         }
         Shortest<Screen> search(pen, shown);
-        search.consider([&](Trial<Screen>& t) {
-            for (int r = row; r <= rows; ++r) paint_row_best(t.pen, t.out, view(want, t.shown, r));
+        search.consider([&](Trial<Screen>& trial) {
+            for (int rest = row; rest <= rows; ++rest)
+                paint_row_best(trial.pen, trial.out, view(want, trial.shown, rest));
         });
-        search.consider([&](Trial<Screen>& t) {
-            paint_row(t.pen, t.out, view(want, t.shown, row), Tail::ErasedBelow);
-            for (int r = row + 1; r <= rows; ++r) view(want, t.shown, r).blank_from(1);
+        search.consider([&](Trial<Screen>& trial) {
+            paint_row(trial.pen, trial.out, view(want, trial.shown, row), Tail::ErasedBelow);
+            for (int rest = row + 1; rest <= rows; ++rest)
+                view(want, trial.shown, rest).blank_from(1);
         });
         pen = search.best().pen;
         out += search.best().out;
@@ -279,26 +290,6 @@ bool more_characters(const Screen& want, int first_row, int rows, std::size_t by
 
 }  // namespace
 
-void Renderer::set_line_below(std::string_view text) {
-    below_.clear();
-    for (const char ch : text.substr(0, kColumns))
-        below_ += ch >= ' ' && ch < 127 ? ch : '?';
-}
-
-// Erasing the rest of the screen, or all of it, takes the row below too.
-void Renderer::paint_line_below(std::string& out, const Screen& screen, int rows) {
-    if (rows_ <= kRows) return;
-    if (out.find("\x1b[J") != std::string::npos || out.find("\x1b[2J") != std::string::npos)
-        below_shown_ = "";
-    if (below_shown_ == below_) return;
-    pen_.move_to(out, 1, kRows + 1);
-    for (const char ch : below_) pen_.put(out, Cell{ch, kDefaultColor});
-    if (below_.size() < below_shown_.value_or(std::string(kColumns, 'x')).size())
-        TerminalPen::erase_line(out);
-    below_shown_ = below_;
-    pen_.move_to(out, screen.cursor_column, std::min(screen.cursor_row, rows));
-}
-
 void Renderer::set_rows(int rows) {
     if (rows != rows_) valid_ = false;
     rows_ = rows;
@@ -314,15 +305,15 @@ std::string Renderer::flush(const Screen& screen) {
         pen_ = TerminalPen{true, 1, 1, kDefaultColor};
         valid_ = true;
     }
-    const auto finish = [&screen, rows](Trial<Screen>& t) {
-        t.pen.move_to(t.out, screen.cursor_column, std::min(screen.cursor_row, rows));
+    const auto finish = [&screen, rows](Trial<Screen>& trial) {
+        trial.pen.move_to(trial.out, screen.cursor_column, std::min(screen.cursor_row, rows));
     };
     Shortest<Screen> search(pen_, shown_);
     // Painting over what is shown, row by row from the top.
-    search.consider([&](Trial<Screen>& t) {
-        t.out = start;
-        paint_screen(t.pen, t.out, screen, t.shown, rows);
-        finish(t);
+    search.consider([&](Trial<Screen>& trial) {
+        trial.out = start;
+        paint_screen(trial.pen, trial.out, screen, trial.shown, rows);
+        finish(trial);
     });
     int first_row = 0;
     for (int row = 1; row <= rows && first_row == 0; ++row)
@@ -331,48 +322,45 @@ std::string Renderer::flush(const Screen& screen) {
     // the screen is new.
     if (!full && first_row != 0 && !more_characters(screen, first_row, rows, search.bytes())) {
         const int column = view(screen, shown_, first_row).next_dirty(1, kColumns);
-        search.consider([&](Trial<Screen>& t) {
-            t.pen.move_to(t.out, column, first_row);
-            TerminalPen::erase_below(t.out);
-            view(screen, t.shown, first_row).blank_from(column);
+        search.consider([&](Trial<Screen>& trial) {
+            trial.pen.move_to(trial.out, column, first_row);
+            TerminalPen::erase_below(trial.out);
+            view(screen, trial.shown, first_row).blank_from(column);
             for (int row = first_row + 1; row <= rows; ++row)
-                view(screen, t.shown, row).blank_from(1);
-            paint_screen(t.pen, t.out, screen, t.shown, rows);
-            finish(t);
+                view(screen, trial.shown, row).blank_from(1);
+            paint_screen(trial.pen, trial.out, screen, trial.shown, rows);
+            finish(trial);
         });
     }
     // Starting on the cursor's row and going round: when a menu's marker
     // moves up, the cursor stands on the old one.
     if (!full && first_row != 0 && pen_.row > first_row && search.bytes() <= kColumns &&
         view(screen, shown_, pen_.row).changed()) {
-        search.consider([&](Trial<Screen>& t) {
-            for (int i = 0; i < rows; ++i) {
-                const int row = (pen_.row - 1 + i) % rows + 1;
-                paint_row_best(t.pen, t.out, view(screen, t.shown, row));
+        search.consider([&](Trial<Screen>& trial) {
+            for (int step = 0; step < rows; ++step) {
+                const int row = (pen_.row - 1 + step) % rows + 1;
+                paint_row_best(trial.pen, trial.out, view(screen, trial.shown, row));
             }
-            finish(t);
+            finish(trial);
         });
     }
     const Trial<Screen>& best = search.best();
     pen_ = best.pen;
     shown_ = best.shown;
-    std::string out = best.out;
-    paint_line_below(out, screen, rows);
-    if (full || out.size() > kBigUpdate) return kHideCursor + out + kShowCursor;
-    return out;
+    if (full || best.out.size() > kBigUpdate) return kHideCursor + best.out + kShowCursor;
+    return best.out;
 }
 
 std::string Renderer::size_notice(int columns, int rows) {
     std::string out = kClear;
     out += kWrapOff;
-    const std::vector<std::string> lines = notice_lines(columns, rows);
+    const std::vector<std::string> lines = size_notice_lines(columns, rows);
     for (std::size_t i = 0; i < lines.size(); ++i)
         out += "\x1b[" + std::to_string(i + 1) + "H" + lines[i];
     out += kWrapOn;
     out += kShowCursor;
     valid_ = false;
     pen_ = TerminalPen{};
-    below_shown_.reset();
     return out;
 }
 
@@ -386,9 +374,7 @@ std::string Renderer::leave() {
     for (int row = 1; row <= std::min(rows_, kRows); ++row)
         for (int column = 1; column <= kColumns; ++column)
             if (shown_.at(column, row).ch != ' ') last = row;
-    if (rows_ > kRows && !below_shown_.value_or("").empty()) last = kRows + 1;
     valid_ = false;
-    below_shown_.reset();
     if (last < rows_) return out + "\x1b[" + std::to_string(last + 1) + "H";
     return out + "\x1b[" + std::to_string(rows_) + "H\r\n";
 }

@@ -5,14 +5,16 @@
 // of the ways to write them (cursor moves, rewriting a few unchanged cells,
 // erasing blank stretches) it takes the shortest. Pure: the caller writes the
 // bytes.
-#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "ansi/terminal_pen.hpp"
 #include "console/screen.hpp"
 
 namespace zolm {
+
+// The request for a larger window, in lines that fit a window of `columns` x `rows`.
+std::vector<std::string> size_notice_lines(int columns, int rows);
 
 class Renderer {
 public:
@@ -24,10 +26,6 @@ public:
 
     std::string flush(const Screen& screen);
 
-    // A line of plain text on the row below the picture, in the terminal's own colour,
-    // drawn by the flushes once there is such a row; "" for none.
-    void set_line_below(std::string_view text);
-
     // Instead of the picture, in a window of `columns` x `rows` that is too small
     // for it: a request for a larger window, cut to fit.
     std::string size_notice(int columns, int rows);
@@ -37,11 +35,7 @@ public:
     std::string leave();
 
 private:
-    void paint_line_below(std::string& out, const Screen& screen, int rows);
-
     Screen shown_{};
-    std::string below_;                       // the line below, as wanted
-    std::optional<std::string> below_shown_;  // and as shown, when that is known
     bool valid_ = false;
     int rows_ = kRows;
     TerminalPen pen_;

@@ -17,9 +17,9 @@ int sgr_code(std::uint8_t color) {
 
 // CSI with one count, left out where it is the default of 1.
 std::string csi(int count, char final_byte) {
-    std::string s = "\x1b[";
-    if (count != 1) s += std::to_string(count);
-    return s + final_byte;
+    std::string sequence = "\x1b[";
+    if (count != 1) sequence += std::to_string(count);
+    return sequence + final_byte;
 }
 
 std::string absolute(int column, int row) {

@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::size_t kLongest = 200;  // bytes of text
 
-// The length of the UTF-8 sequence at `text[i]` for a printable character of U+00A0
-// and up, or 0.
+}  // namespace
+
 std::size_t printable_sequence(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
     const std::uint8_t lead = byte(i);
@@ -26,8 +26,6 @@ std::size_t printable_sequence(std::string_view text, std::size_t i) {
         return 0;
     return code >= 0xA0 ? length : 0;  // U+0080 to U+009F are the C1 controls
 }
-
-}  // namespace
 
 std::string title_bytes(std::string_view text) {
     std::string out = "\x1b]2;";

@@ -1,4 +1,6 @@
 #pragma once
+// The command line, read with the table of options (app/options.hpp), which also
+// writes the help's list of them.
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -7,15 +9,22 @@
 
 namespace zolm {
 
+// How --history and --board write their reports.
+enum class ReportFormat { Table, Csv };
+
 struct CommandLine {
-    enum class Action { Play, History, Help, Version, UsageError } action = Action::Play;
+    enum class Action { Play, History, Link, Board, Help, Version, UsageError } action = Action::Play;
     std::optional<std::uint64_t> seed;
     bool daily = false;  // --daily: the seed of today's date
     std::optional<std::string> record_path;  // --record FILE: write the keys typed to FILE
     std::optional<std::string> replay_path;  // --replay FILE: play FILE's game again
     std::optional<std::string> watch_path;   // --watch FILE: the same, at a pace to follow
     std::optional<std::string> history_path; // --history FILE: FILE's figures of each day
-    bool csv = false;                         // --csv: those figures as CSV
+    std::optional<std::string> link_path;    // --link FILE: the link to FILE's game
+    std::optional<std::string> site;         // --site URL: the page's address, for --link
+    std::optional<std::string> board_path;   // --board FILE: the ranking of FILE's games
+    std::optional<std::string> race_path;    // --race FILE: FILE's game beside ours
+    ReportFormat report_format = ReportFormat::Table;  // --csv: those reports as CSV
     bool lines = false;  // --lines: the screens as plain lines, for a screen reader
     std::string error;  // for UsageError: what was wrong
 };

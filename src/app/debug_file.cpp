@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/shown_text.hpp"
+
 namespace zolm {
 
 namespace {
@@ -17,11 +19,11 @@ constexpr unsigned char kEndOfFile = 26;
 constexpr std::size_t kReadLimit = 1 << 20;
 
 int digit_value(char ch, int base) {
-    int v = -1;
-    if (ch >= '0' && ch <= '9') v = ch - '0';
-    if (base == 16 && ch >= 'a' && ch <= 'f') v = ch - 'a' + 10;
-    if (base == 16 && ch >= 'A' && ch <= 'F') v = ch - 'A' + 10;
-    return v < base ? v : -1;
+    int value = -1;
+    if (ch >= '0' && ch <= '9') value = ch - '0';
+    if (base == 16 && ch >= 'a' && ch <= 'f') value = ch - 'a' + 10;
+    if (base == 16 && ch >= 'A' && ch <= 'F') value = ch - 'A' + 10;
+    return value < base ? value : -1;
 }
 
 bool is_blank(unsigned char ch) { return ch <= 32; }
@@ -102,15 +104,18 @@ std::string runtime_error_line(const DebugFileResult& result) {
 
 std::string debug_file_advice(const DebugFileResult& result, const std::string& path,
                               const std::string& folder) {
+    constexpr std::size_t kWhole = std::string::npos;  // a folder cut off says nothing
     const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string name =
+        shown_name(slash == std::string::npos ? path : path.substr(slash + 1), kWhole);
     const std::string where =
-        slash != std::string::npos ? "'" + path.substr(0, slash == 0 ? 1 : slash) + "'"
-        : folder.empty()           ? std::string("the current folder")
-                                   : "the current folder (" + folder + ")";
+        slash != std::string::npos
+            ? "'" + shown_name(path.substr(0, slash == 0 ? 1 : slash), kWhole) + "'"
+        : folder.empty() ? std::string("the current folder")
+                         : "the current folder (" + shown_name(folder, kWhole) + ")";
     if (result.error == ENOENT)
         return "zolm: no \"" + name + "\" file in " + where + "; create one with: echo 0 > " +
-               path;
+               shown_name(path, kWhole);
     if (result.error == kInvalidNumber)
         return "zolm: the \"" + name + "\" file in " + where +
                " does not begin with a number; 0 plays normally, 1 shows the hidden counts";

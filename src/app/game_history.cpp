@@ -6,30 +6,9 @@
 
 namespace zolm {
 
-namespace {
-
-DayFigures figures_now(std::size_t key) {
-    const GameState& g = game;
-    DayFigures f;
-    f.key = key;
-    f.year = g.date_year;
-    f.month = g.date_month;
-    f.day = g.date_day;
-    // As the status panel shows it: it never shows less than no time at all.
-    f.minutes = g.minutes_left < 0 ? std::int16_t{0} : g.minutes_left;
-    f.rating = g.rating;
-    f.fan_loyalty = g.fan_loyalty;
-    f.version = g.version;
-    for (std::size_t i = 0; i < kAllKinds.size(); ++i) f.known[i] = g.known_reports[kAllKinds[i]];
-    f.found_minor = g.found_minor_bugs;
-    f.found_major = g.found_major_bugs;
-    return f;
-}
-
-}  // namespace
-
 KeyEvent DayLog::wait_key(const Screen& screen) {
     look();
+    looked();
     const KeyEvent key = inner_.wait_key(screen);
     count(key);
     return key;
@@ -38,6 +17,7 @@ KeyEvent DayLog::wait_key(const Screen& screen) {
 std::optional<KeyEvent> DayLog::wait_key_for(const Screen& screen,
                                              std::chrono::milliseconds timeout) {
     look();
+    looked();
     const std::optional<KeyEvent> key = inner_.wait_key_for(screen, timeout);
     if (key) count(*key);
     return key;
@@ -71,10 +51,31 @@ void DayLog::look() {
 GameHistory DayLog::history(std::optional<ProgramEnd> ended) const {
     GameHistory result = history_;
     if (game.date_year != 0) result.last = figures_now(history_.keys);
-    if (ended && ended->status == 0 && ended->signal == 0) {
-        result.outcome = game_won() ? Outcome::Won : game_lost() ? Outcome::Lost : Outcome::Quit;
-    }
+    if (ended) result.outcome = outcome_of(*ended);
     return result;
+}
+
+DayFigures figures_now(std::size_t key) {
+    const GameState& g = game;
+    DayFigures f;
+    f.key = key;
+    f.year = g.date_year;
+    f.month = g.date_month;
+    f.day = g.date_day;
+    // As the status panel shows it: it never shows less than no time at all.
+    f.minutes = g.minutes_left < 0 ? std::int16_t{0} : g.minutes_left;
+    f.rating = g.rating;
+    f.fan_loyalty = g.fan_loyalty;
+    f.version = g.version;
+    for (std::size_t i = 0; i < kAllKinds.size(); ++i) f.known[i] = g.known_reports[kAllKinds[i]];
+    f.found_minor = g.found_bugs[ReportKind::MinorBug];
+    f.found_major = g.found_bugs[ReportKind::MajorBug];
+    return f;
+}
+
+Outcome outcome_of(const ProgramEnd& end) {
+    if (end.status != 0 || end.signal != 0) return Outcome::Unfinished;
+    return game_won() ? Outcome::Won : game_lost() ? Outcome::Lost : Outcome::Quit;
 }
 
 GameHistory history_of(const Record& record) {

@@ -56,6 +56,11 @@ public:
     // The days so far; `ended` once the game has ended (play_game returned that).
     GameHistory history(std::optional<ProgramEnd> ended = std::nullopt) const;
 
+protected:
+    // At each wait, once the game has been looked at: for what watches the days.
+    virtual void looked() {}
+    const GameHistory& so_far() const { return history_; }
+
 private:
     void look();
     void count(const KeyEvent& key);
@@ -68,6 +73,13 @@ private:
 
 // The figures of `record`'s game, played through without a screen.
 GameHistory history_of(const Record& record);
+
+// The game's figures now, with `key` keys played (uploads: none counted).
+DayFigures figures_now(std::size_t key);
+
+// How a game that ended with `end` ended: won, lost or quit when it ended itself,
+// unfinished when it was stopped (Ctrl-C, a signal, the end of the keys).
+Outcome outcome_of(const ProgramEnd& end);
 
 // What a terminal or a page says of the figures.
 const char* outcome_name(Outcome outcome);  // "unfinished", "won", "lost", "quit"

@@ -9,8 +9,11 @@
 
 #include "app/debug_file.hpp"
 #include "app/game_history.hpp"
+#include "app/game_link.hpp"
 #include "app/history_text.hpp"
+#include "app/race.hpp"
 #include "app/record_backends.hpp"
+#include "app/shown_text.hpp"
 #include "days/game_flow.hpp"
 
 namespace zolm {
@@ -62,32 +65,57 @@ std::uint64_t daily_seed(std::time_t now) {
            static_cast<std::uint64_t>(utc.tm_mon + 1) * 100 + static_cast<std::uint64_t>(utc.tm_mday);
 }
 
+namespace {
+
+// The option that names the record a game is played from, and its value.
+std::optional<std::pair<const char*, std::string>> played_record(const CommandLine& command) {
+    if (command.replay_path) return std::pair("--replay", *command.replay_path);
+    if (command.watch_path) return std::pair("--watch", *command.watch_path);
+    if (command.race_path) return std::pair("--race", *command.race_path);
+    return std::nullopt;
+}
+
+// The game of the record that `option` names, or its exit status.
+std::optional<int> take_record(const CommandLine& command, const char* option,
+                               const std::string& source, GameStart& start, std::ostream& err) {
+    RecordSource read = read_record_source(source);
+    if (!read.read.error.empty()) {
+        err << "zolm: " << read.read.error << '\n';
+        return kUsageStatus;
+    }
+    if (command.record_path && !is_link(source) && same_file(source, *command.record_path)) {
+        err << "zolm: options '" << option
+            << "' and '--record' name the same file, and a record is never written over "
+               "while it is played; record into another file\n"
+               "Try 'zolm --help' for more information.\n";
+        return kUsageStatus;
+    }
+    if (!read.read.warning.empty()) err << "zolm: " << read.read.warning << '\n';
+    Record& record = read.read.record;
+    start.warning = read.read.warning;
+    start.record_name = is_link(source) ? "a link" : source;
+    start.seed = record.seed;
+    start.debug_value = record.debug_value;
+    if (command.race_path) {
+        start.ghost = history_of(record);  // raced from its start: none of its keys are ours
+        return std::nullopt;
+    }
+    start.replay_keys = std::move(record.keys);
+    start.watch = command.watch_path.has_value();
+    if (start.watch) start.watch_at = read.key;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::ostream& out,
                                           std::ostream& err) {
     GameStart start;
-    if (command.replay_path || command.watch_path) {
+    if (const auto played = played_record(command)) {
         // The record's own "debug" number, so that the screens come back as they were.
-        const std::string& path = command.replay_path ? *command.replay_path : *command.watch_path;
-        RecordRead read = read_record_file(path);
-        if (!read.error.empty()) {
-            err << "zolm: " << read.error << '\n';
-            return kUsageStatus;
-        }
-        if (command.record_path && same_file(path, *command.record_path)) {
-            err << "zolm: options '" << (command.replay_path ? "--replay" : "--watch")
-                << "' and '--record' name the same file, and a record is never written over "
-                   "while it is played; record into another file\n"
-                   "Try 'zolm --help' for more information.\n";
-            return kUsageStatus;
-        }
-        if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
-        start.warning = read.warning;
-        start.record_name = path;
-        start.seed = read.record.seed;
-        start.debug_value = read.record.debug_value;
-        start.replay_keys = std::move(read.record.keys);
-        start.watch = command.watch_path.has_value();
+        if (const auto status = take_record(command, played->first, played->second, start, err))
+            return *status;
     } else {
         const DebugFileResult debug = read_debug_file(debug_path);
         if (debug.error != 0) {
@@ -110,13 +138,30 @@ std::variant<GameStart, int> prepare_game(const CommandLine& command, const char
     return start;
 }
 
+namespace {
+
+// Our game from its start with the ghost beside it, recorded when asked.
+ProgramEnd play_race(TimedBackend& terminal, GameStart& start) {
+    GhostRace race(terminal, *start.ghost, shown_name(start.record_name));
+    std::optional<RecordingBackend> recording;
+    if (start.record) recording.emplace(race, *start.record);
+    TimedBackend& game = recording ? static_cast<TimedBackend&>(*recording) : race;
+    const ProgramEnd end = play_game(game, start.seed, start.debug_value);
+    start.raced = race.history(end);
+    return end;
+}
+
+}  // namespace
+
 ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
+    if (start.ghost) return play_race(terminal, start);
     std::vector<KeyEvent> keys = start.replay_keys;
     if (start.watch) {
         const Record record{start.seed, start.debug_value, std::move(keys)};
         Handover handover;
         try {
-            handover = watch_record(terminal, IndexedRecord(record), start.record_name, now);
+            handover = watch_record(terminal, IndexedRecord(record), start.record_name, now,
+                                    start.watch_at);
         } catch (const ProgramEnd& end) {  // a signal while watching
             return end;
         }
@@ -131,22 +176,43 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     // The record, when there is one, takes the keys the game gets: the replayed ones
     // and the keyboard's, never the viewer's controls. After watching, the screen
     // the game goes on from is already shown.
-    ReplayingBackend replaying(terminal, std::move(keys), start.replay_shown && !start.watch,
+    ReplayingBackend replaying(terminal, std::move(keys),
+                               start.watch ? ReplayingBackend::Screens::NoneShown
+                                           : start.replay_screens,
                                start.replay_turn);
     if (!start.record) return play_game(replaying, start.seed, start.debug_value);
     RecordingBackend recording(replaying, *start.record);
     return play_game(recording, start.seed, start.debug_value);
 }
 
-std::optional<std::string> history_report(const std::string& path, bool csv, std::ostream& err) {
-    const RecordRead read = read_record_file(path);
+int keep_record(const RecordWriter& record, int status, std::ostream& err) {
+    if (record.error().empty()) return status;
+    const std::string elsewhere = record.write_whole_elsewhere();
+    if (!elsewhere.empty())
+        err << "zolm: " << record.error() << "; the whole record is in '"
+            << shown_name(elsewhere, std::string::npos) << "' instead\n";
+    else
+        err << "zolm: " << record.error() << ", nor any other file; here is the whole record:\n"
+            << record.text();
+    return status == 0 ? 1 : status;
+}
+
+std::optional<std::string> history_report(const std::string& path, ReportFormat format,
+                                          std::ostream& err) {
+    const RecordRead read = read_record_source(path).read;
     if (!read.error.empty()) {
         err << "zolm: " << read.error << '\n';
         return std::nullopt;
     }
     if (!read.warning.empty()) err << "zolm: " << read.warning << '\n';
     const GameHistory history = history_of(read.record);
-    return csv ? history_csv(history) : history_table(history);
+    return format == ReportFormat::Csv ? history_csv(history) : history_table(history);
+}
+
+std::string race_report(const GameStart& start) {
+    if (!start.ghost || !start.raced) return "";
+    return race_summary(*start.raced, *start.ghost,
+                        shown_name(start.record_name) + " (seed " + std::to_string(start.seed) + ")");
 }
 
 }  // namespace zolm

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/game_history.hpp"
 #include "app/record_backends.hpp"
 #include "app/record_file.hpp"
 #include "app/viewer.hpp"
@@ -24,12 +25,15 @@ struct GameStart {
     std::int32_t debug_value = 0;
     std::vector<KeyEvent> replay_keys;     // played before the keyboard
     bool watch = false;                    // the replay watched, not played at once
-    std::string record_name;               // the file replayed or watched, as it was given
+    std::optional<std::size_t> watch_at;   // where watching begins, paused (a link's &k=N)
+    std::string record_name;               // the file replayed, watched or raced, or "a link"
+    std::optional<GameHistory> ghost;      // a race's: the other game, played through
+    std::optional<GameHistory> raced;      // after a race: ours
     std::string warning;                   // what was left out of it, or empty
     std::unique_ptr<RecordWriter> record;  // receives every key, when recording
-    // Each replayed key's screen shown as it is played (the terminal's --replay); false:
+    // Each replayed key's screen shown as it is played (the terminal's --replay), or
     // only where the keyboard goes on (a page, where no one could see the others).
-    bool replay_shown = true;
+    ReplayingBackend::Screens replay_screens = ReplayingBackend::Screens::EachShown;
     ReplayingBackend::Turn replay_turn = nullptr;  // given turns while replaying
 };
 
@@ -60,22 +64,34 @@ std::uint64_t seed_from_clock();
 // number YYYYMMDD, so 19 December 2026 is seed 20261219.
 std::uint64_t daily_seed(std::time_t now);
 
-// In this order: the replay file, or else the "debug" file at `debug_path`; then the
-// record file is created, unless it is the file replayed (under any name: a record is
-// never written over while it is played). On a failure writes its line (the "debug"
-// file's on `out`, a record file's on `err`) and returns the exit status.
+// In this order: the record replayed, watched or raced (a file or a link), or else
+// the "debug" file at `debug_path`; then the record file is created, unless it is the
+// file read (under any name: a record is never written over while it is played). On a
+// failure writes its line (the "debug" file's on `out`, a record file's on `err`) and
+// returns the exit status.
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::ostream& out,
                                           std::ostream& err);
 
 // One game on `terminal`, with the replay in front of it and the record behind it.
 // A watched record is shown first, on the clock `now`, and the game goes on where
-// watching ended; a signal meanwhile ends it there.
+// watching ended; a signal meanwhile ends it there. A race leaves our game's figures
+// in `start.raced`.
 ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start,
                          Now now = std::chrono::steady_clock::now);
 
-// --history: the figures of each day of the record at `path`, as a table or CSV; a
-// warning about the record on `err`. Nullopt when it cannot be read: `err` says why.
-std::optional<std::string> history_report(const std::string& path, bool csv, std::ostream& err);
+// After the game, once the terminal is the shell's again: a record whose file could not
+// take it all is written whole to another file, or failing that to `err`, and `err`
+// says where. Returns the exit status: the game's, and never 0 after such a failure.
+int keep_record(const RecordWriter& record, int status, std::ostream& err);
+
+// --history: the figures of each day of the record at `path` (a file or a link), as a
+// table or CSV; a warning about the record on `err`. Nullopt when it cannot be read:
+// `err` says why.
+std::optional<std::string> history_report(const std::string& path, ReportFormat format,
+                                          std::ostream& err);
+
+// After a race: both games' last figures, for standard output.
+std::string race_report(const GameStart& start);
 
 }  // namespace zolm

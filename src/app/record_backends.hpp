@@ -26,7 +26,7 @@ public:
     void discard_keys() override { inner_.discard_keys(); }
     void menu_shown(const MenuWait& wait) override { inner_.menu_shown(wait); }
     void set_title(std::string_view title) override { inner_.set_title(title); }
-    void set_status_line(std::string_view line) override { inner_.set_status_line(line); }
+    void set_line_below(std::string_view line) override { inner_.set_line_below(line); }
 
 protected:
     TimedBackend& inner_;
@@ -46,18 +46,18 @@ private:
 };
 
 // Yields the recorded keys first, then forwards to `inner`: the game goes on from
-// the keyboard. A recorded key comes at once, even from a timed wait. With
-// `show_each`, each recorded key's screen is shown on `inner` before it (a replay,
-// screen for screen); without, nothing is until the keyboard's turn (the game
-// taken up where a viewer has shown it, or a replay no one watches). `turn`, if any,
-// is called every few hundred recorded keys with how many are played: a page gives
-// itself a turn there.
+// the keyboard. A recorded key comes at once, even from a timed wait. Each recorded
+// key's screen is shown on `inner` before it (a replay, screen for screen), or none
+// is until the keyboard's turn (the game taken up where a viewer has shown it, or a
+// replay no one watches). `turn`, if any, is called every few hundred recorded keys
+// with how many are played: a page gives itself a turn there.
 class ReplayingBackend : public ForwardingBackend {
 public:
+    enum class Screens { EachShown, NoneShown };
     using Turn = void (*)(std::size_t played, std::size_t total);
-    ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys, bool show_each = true,
-                     Turn turn = nullptr)
-        : ForwardingBackend(inner), keys_(std::move(keys)), show_each_(show_each), turn_(turn) {}
+    ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys,
+                     Screens screens = Screens::EachShown, Turn turn = nullptr)
+        : ForwardingBackend(inner), keys_(std::move(keys)), screens_(screens), turn_(turn) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
@@ -70,7 +70,7 @@ private:
     KeyEvent next_key(const Screen& screen);
 
     std::vector<KeyEvent> keys_;
-    bool show_each_;
+    Screens screens_;
     Turn turn_;
     std::size_t next_ = 0;
 };

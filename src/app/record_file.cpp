@@ -8,7 +8,12 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <type_traits>
+
+#include "app/shown_text.hpp"
 
 namespace zolm {
 
@@ -17,8 +22,6 @@ namespace {
 constexpr std::string_view kMagic = "zolm-record";
 constexpr std::string_view kVersion = "1";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-// The longest game is a few thousand keys; this keeps a wrong file from filling memory.
-constexpr std::size_t kReadLimit = 16 << 20;
 
 // A line's words: how many, and the first few, which is all a record's lines have. Kept
 // without allocating: a record may have two million lines.
@@ -45,23 +48,32 @@ Words words(std::string_view line) {
     return result;
 }
 
+// Digits 0 to 9 only, after a minus sign where T has one: the standard library's
+// parser is never given a byte it might take for a digit of another script.
+template <typename T>
+bool ascii_number(std::string_view word) {
+    if (std::is_signed_v<T> && !word.empty() && word.front() == '-') word.remove_prefix(1);
+    return !word.empty() && std::all_of(word.begin(), word.end(),
+                                        [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // The whole word as a number of type T within [low, high], or false.
 template <typename T>
 bool parse_number(std::string_view word, T low, T high, T& value) {
-    if (word.empty() || word.front() == '+') return false;
+    if (!ascii_number<T>(word)) return false;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     return ec == std::errc{} && end == word.data() + word.size() && value >= low && value <= high;
 }
 
-bool parse_key(const Words& w, KeyEvent& key) {
-    if (w.size() < 2 || w.size() > 3 || w[0] != "key") return false;
+bool parse_key(const Words& fields, KeyEvent& key) {
+    if (fields.size() < 2 || fields.size() > 3 || fields[0] != "key") return false;
     key = KeyEvent{};
-    for (std::size_t i = 1; i < w.size(); ++i) {
+    for (std::size_t i = 1; i < fields.size(); ++i) {
         unsigned code = 0;
-        if (!parse_number(w[i], 0U, 255U, code)) return false;
+        if (!parse_number(fields[i], 0U, 255U, code)) return false;
         key.codes[i - 1] = static_cast<std::uint8_t>(code);
     }
-    key.count = static_cast<int>(w.size() - 1);
+    key.count = static_cast<int>(fields.size() - 1);
     return true;
 }
 
@@ -78,36 +90,13 @@ bool begins_key_line(std::string_view line) {
            (second.empty() || parse_number(second, 0U, 255U, code));
 }
 
-bool is_blank(std::string_view line) {
-    return line.find_first_not_of(' ') == std::string_view::npos;
-}
 
-// The bytes as a reader can see them: control codes (and, in a record's text, which
-// is ASCII, any other byte) spelled out, so that a message never shows two different
-// lines alike. A file name keeps its letters.
-std::string shown(std::string_view text, bool ascii = false) {
-    constexpr std::size_t kLongest = 40;
-    std::string result;
-    for (std::size_t i = 0; i < text.size() && i < kLongest; ++i) {
-        const auto ch = static_cast<unsigned char>(text[i]);
-        if (ch == '\r') result += "\\r";
-        else if (ch == '\t') result += "\\t";
-        else if (ch == '\\') result += "\\\\";
-        else if (ch < 32 || ch == 127 || (ascii && ch > 127)) {
-            static const char kHex[] = "0123456789abcdef";
-            result += "\\x";
-            result += kHex[ch >> 4];
-            result += kHex[ch & 15];
-        } else result += static_cast<char>(ch);
-    }
-    if (text.size() > kLongest) result += "...";
-    return result;
-}
+std::string quoted(std::string_view text) { return "\"" + shown_ascii(text) + "\""; }
 
-std::string quoted(std::string_view text) { return "\"" + shown(text, true) + "\""; }
-
-std::string system_error(const char* what, const std::string& path, int error) {
-    return std::string(what) + " record file '" + shown(path) + "': " + std::strerror(error);
+std::string system_error(const char* what, const std::string& path, int error,
+                         std::string_view kind = "record") {
+    return std::string(what) + " " + std::string(kind) + " file '" + shown_name(path) +
+           "': " + std::strerror(error);
 }
 
 // What a file that is not a regular one is, for the message that refuses it.
@@ -120,26 +109,143 @@ const char* file_kind(mode_t mode) {
     return "it is not a regular file";
 }
 
-std::string not_regular(const char* what, const std::string& path, mode_t mode) {
-    return std::string(what) + " record file '" + shown(path) + "': " + file_kind(mode) +
-           ", and a record is a regular file";
+std::string not_regular(const char* what, const std::string& path, mode_t mode,
+                        std::string_view kind = "record") {
+    return std::string(what) + " " + std::string(kind) + " file '" + shown_name(path) +
+           "': " + file_kind(mode) + ", and a " + std::string(kind) + " is a regular file";
 }
 
-// Empty when `fd` is a regular file, else why it cannot be a record.
-std::string regular_file_error(int fd, const char* what, const std::string& path) {
+// Empty when `fd` is a regular file, else why it cannot be a record (or a `kind`).
+std::string regular_file_error(int fd, const char* what, const std::string& path,
+                               std::string_view kind = "record") {
     struct stat status {};
-    if (::fstat(fd, &status) != 0) return system_error(what, path, errno);
-    return S_ISREG(status.st_mode) ? std::string() : not_regular(what, path, status.st_mode);
+    if (::fstat(fd, &status) != 0) return system_error(what, path, errno, kind);
+    return S_ISREG(status.st_mode) ? std::string()
+                                   : not_regular(what, path, status.st_mode, kind);
+}
+
+// 0 once all of `text` is written to `fd`, else the error.
+int write_whole(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return 0;
+}
+
+// Empty when the file open on `fd` may be written over: it is empty or it is a
+// record, whole or cut (any other file given to --record is kept as it is).
+std::string not_a_record_error(int fd, const std::string& path) {
+    char head[64];
+    const ssize_t n = ::pread(fd, head, sizeof head, 0);
+    if (n < 0) return system_error("cannot read", path, errno);
+    std::string_view text(head, static_cast<std::size_t>(n));
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    const std::string_view magic = "zolm-record ";
+    if (text.substr(0, magic.size()) == magic.substr(0, text.size())) return "";
+    return "cannot write record file '" + shown_name(path) +
+           "': it is not a zolm record (its first line is " +
+           quoted(text.substr(0, text.find_first_of("\r\n"))) +
+           "), and only a record is written over; name another file";
+}
+
+bool is_blank(std::string_view line) {
+    return line.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// A record's lines without their ends (LF or CR LF), and without the blank lines at
+// its end. A last line without an end was cut off, unless only its LF is missing.
+struct RecordLines {
+    std::vector<std::string_view> lines;
+    bool last_cut = false;
+};
+
+RecordLines record_lines(std::string_view text) {
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    RecordLines split;
+    split.lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+            split.last_cut = text.back() != '\r';
+        }
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        split.lines.push_back(line);
+        start = end + 1;
+    }
+    if (split.last_cut && is_blank(split.lines.back())) split.last_cut = false;
+    if (!split.last_cut)
+        while (!split.lines.empty() && is_blank(split.lines.back())) split.lines.pop_back();
+    return split;
+}
+
+std::string not_a_record(std::string_view first_line) {
+    return "not a zolm record file (its first line is " + quoted(first_line) +
+           ", not \"zolm-record 1\")";
+}
+
+// Why the header's line `index` (0 to 2), cut off, refuses the record.
+std::string cut_header_error(std::size_t index, std::string_view first_line) {
+    const std::string_view start = "zolm-record 1";
+    if (index == 0 && start.substr(0, first_line.size()) != first_line)
+        return not_a_record(first_line);
+    return "cut off in the middle (no line end)";
+}
+
+// "" when the header's line `index` (0 to 2) is right, its number then in `record`.
+std::string header_error(std::size_t index, std::string_view line, Record& record) {
+    const Words fields = words(line);
+    if (index == 0) {
+        if (fields.size() == 2 && fields[0] == kMagic && fields[1] != kVersion)
+            return "record version " + quoted(fields[1]) +
+                   " is not known (this zolm reads version 1)";
+        return fields.size() == 2 && fields[0] == kMagic ? "" : not_a_record(line);
+    }
+    if (index == 1) {
+        if (fields.size() == 2 && fields[0] == "seed" &&
+            parse_number(fields[1], std::uint64_t{0}, UINT64_MAX, record.seed))
+            return "";
+        return "expected \"seed N\" with N from 0 to 18446744073709551615, found " + quoted(line);
+    }
+    if (fields.size() == 2 && fields[0] == "debug" &&
+        parse_number(fields[1], INT32_MIN, INT32_MAX, record.debug_value))
+        return "";
+    return "expected \"debug N\" with N a 32-bit whole number, found " + quoted(line);
+}
+
+std::string expected_key(std::string_view line) {
+    return "expected \"key C\" or \"key C C\" with codes 0 to 255, found " + quoted(line);
+}
+
+// "" when `line` is a whole key line, its key then added to `keys`.
+std::string key_line_error(std::string_view line, std::vector<KeyEvent>& keys) {
+    if (is_blank(line)) return "a blank line, and more lines follow it";
+    KeyEvent key;
+    if (!parse_key(words(line), key)) return expected_key(line);
+    keys.push_back(key);
+    return "";
+}
+
+std::string cut_key_warning(std::size_t keys) {
+    return "cut off in the middle (no line end) and left out; the replay ends after " +
+           std::to_string(keys) + (keys == 1 ? " key" : " keys");
 }
 
 // Refused from its size before a byte is read: a huge file costs no time. One that
 // grows while it is read is stopped at the limit all the same.
-std::string too_large_error(int fd, const std::string& path) {
+std::string too_large_error(int fd, const std::string& path, std::string_view kind) {
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) <= kReadLimit)
+    if (::fstat(fd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) <= kRecordLimit)
         return {};
-    return "cannot read record file '" + shown(path) + "': " + std::to_string(status.st_size) +
-           " bytes, over 16 MiB, too large for a record";
+    return "cannot read " + std::string(kind) + " file '" + shown_name(path) + "': " +
+           std::to_string(status.st_size) + " bytes, over 16 MiB, too large for a " +
+           std::string(kind);
 }
 
 }  // namespace
@@ -156,173 +262,146 @@ std::string record_key_line(const KeyEvent& key) {
 }
 
 RecordRead parse_record(std::string_view text, const std::string& name) {
+    return parse_record_as(text, "record file '" + shown_name(name) + "'");
+}
+
+RecordRead parse_record_as(std::string_view text, const std::string& file) {
     RecordRead read;
-    const std::string file = "record file '" + shown(name) + "'";
-    const auto fail = [&](std::size_t line_number, const std::string& reason) {
-        read.error = file + ", line " + std::to_string(line_number) + ": " + reason;
+    const RecordLines split = record_lines(text);
+    const std::vector<std::string_view>& lines = split.lines;
+    std::string error = lines.empty() ? "empty, not a zolm record file" : "";
+    std::size_t line_number = 1;  // of the error
+    for (std::size_t i = 0; error.empty() && i < lines.size(); ++i) {
+        line_number = i + 1;
+        const bool cut = split.last_cut && i + 1 == lines.size();
+        if (i < 3 && cut) error = cut_header_error(i, lines[0]);
+        else if (i < 3) error = header_error(i, lines[i], read.record);
+        else if (!cut) error = key_line_error(lines[i], read.record.keys);
+        else if (!begins_key_line(lines[i]))
+            error = expected_key(lines[i]) + " (and no line end)";
+        else
+            read.warning = file + ", line " + std::to_string(line_number) + ": " +
+                           cut_key_warning(read.record.keys.size());
+    }
+    if (error.empty() && lines.size() < 3) {
+        error = "missing: a record begins with three lines";
+        line_number = lines.size() + 1;
+    }
+    if (!error.empty()) read.error = file + ", line " + std::to_string(line_number) + ": " + error;
+    return read;
+}
+
+FileText read_game_file(const std::string& path, std::string_view kind) {
+    FileText read;
+    // Non-blocking: opening a FIFO must not wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        read.error = system_error("cannot open", path, errno, kind);
         return read;
-    };
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
-
-    // The lines without their ends (LF or CR LF). A last one without an end was cut
-    // off, unless only its LF is missing.
-    std::vector<std::string_view> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-    bool last_cut = false;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) {
-            end = text.size();
-            last_cut = text.back() != '\r';
-        }
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        start = end + 1;
     }
-    if (last_cut && is_blank(lines.back())) last_cut = false;
-    std::size_t count = lines.size();
-    if (!last_cut)  // blank lines at the end are no part of the record
-        while (count > 0 && is_blank(lines[count - 1])) --count;
-    if (count == 0) return fail(1, "empty, not a zolm record file");
-
-    const std::size_t cut = last_cut ? count - 1 : count;  // the cut line's index, if any
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::size_t line_number = i + 1;
-        const Words w = words(lines[i]);
-        if (i == cut && i < 3) {
-            const std::string_view start = "zolm-record 1";
-            if (i == 0 && start.substr(0, lines[0].size()) != lines[0])
-                return fail(1, "not a zolm record file (its first line is " +
-                                   quoted(lines[0]) + ", not \"zolm-record 1\")");
-            return fail(line_number, "cut off in the middle (no line end)");
-        }
-        if (i == 0) {
-            if (w.size() == 2 && w[0] == kMagic && w[1] != kVersion)
-                return fail(1, "record version " + quoted(w[1]) +
-                                   " is not known (this zolm reads version 1)");
-            if (w.size() != 2 || w[0] != kMagic)
-                return fail(1, "not a zolm record file (its first line is " +
-                                   quoted(lines[0]) + ", not \"zolm-record 1\")");
-        } else if (i == 1) {
-            if (w.size() != 2 || w[0] != "seed" ||
-                !parse_number(w[1], std::uint64_t{0}, UINT64_MAX, read.record.seed))
-                return fail(2, "expected \"seed N\" with N from 0 to 18446744073709551615, "
-                               "found " + quoted(lines[1]));
-        } else if (i == 2) {
-            if (w.size() != 2 || w[0] != "debug" ||
-                !parse_number(w[1], INT32_MIN, INT32_MAX, read.record.debug_value))
-                return fail(3, "expected \"debug N\" with N a 32-bit whole number, found " +
-                                   quoted(lines[2]));
-        } else if (i == cut) {
-            if (!begins_key_line(lines[i]))
-                return fail(line_number, "expected \"key C\" or \"key C C\" with codes 0 to 255, "
-                                         "found " + quoted(lines[i]) + " (and no line end)");
-            const std::size_t keys = read.record.keys.size();
-            read.warning = file + ", line " + std::to_string(line_number) +
-                           ": cut off in the middle (no line end) and left out; the replay "
-                           "ends after " + std::to_string(keys) + (keys == 1 ? " key" : " keys");
-        } else {
-            KeyEvent key;
-            if (is_blank(lines[i]))
-                return fail(line_number, "a blank line, and more lines follow it");
-            if (!parse_key(w, key))
-                return fail(line_number, "expected \"key C\" or \"key C C\" with codes 0 to 255, "
-                                         "found " + quoted(lines[i]));
-            read.record.keys.push_back(key);
-        }
+    read.error = regular_file_error(fd, "cannot read", path, kind);
+    if (read.error.empty()) read.error = too_large_error(fd, path, kind);
+    char chunk[4096];
+    while (read.error.empty()) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) read.error = system_error("cannot read", path, errno, kind);
+        if (n <= 0) break;
+        read.text.append(chunk, static_cast<std::size_t>(n));
+        if (read.text.size() > kRecordLimit)
+            read.error = "cannot read " + std::string(kind) + " file '" + shown_name(path) +
+                         "': over 16 MiB, too large for a " + std::string(kind);
     }
-    if (count < 3) return fail(count + 1, "missing: a record begins with three lines");
+    ::close(fd);
+    if (!read.error.empty()) read.text.clear();
     return read;
 }
 
 RecordRead read_record_file(const std::string& path) {
-    RecordRead read;
-    // Non-blocking: opening a FIFO must not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        read.error = system_error("cannot open", path, errno);
+    const FileText file = read_game_file(path, "record");
+    if (!file.error.empty()) {
+        RecordRead read;
+        read.error = file.error;
         return read;
     }
-    read.error = regular_file_error(fd, "cannot read", path);
-    if (read.error.empty()) read.error = too_large_error(fd, path);
-    if (!read.error.empty()) {
-        ::close(fd);
-        return read;
-    }
-    std::string text;
-    char chunk[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            read.error = system_error("cannot read", path, errno);
-            ::close(fd);
-            return read;
-        }
-        if (n == 0) break;
-        text.append(chunk, static_cast<std::size_t>(n));
-        if (text.size() > kReadLimit) {
-            read.error = "cannot read record file '" + shown(path) +
-                         "': over 16 MiB, too large for a record";
-            ::close(fd);
-            return read;
-        }
-    }
-    ::close(fd);
-    return parse_record(text, path);
+    return parse_record(file.text, path);
 }
 
 RecordWriter::RecordWriter(const std::string& path, std::uint64_t seed,
                            std::int32_t debug_value)
-    : path_(path) {
-    // Looked at before it is opened or emptied: opening a FIFO would wait for a
-    // reader, and a device or someone's FIFO is not ours to write a record into.
-    struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
-        error_ = not_regular("cannot write", path, status.st_mode);
-        return;
-    }
-    // No O_TRUNC yet, and non-blocking, for what takes the file's place meanwhile.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
-        error_ = system_error("cannot create", path, errno);
-        return;
-    }
-    error_ = regular_file_error(fd_, "cannot write", path);
-    if (!error_.empty()) {
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
-    if (::ftruncate(fd_, 0) != 0) {
-        error_ = system_error("cannot create", path, errno);
-        return;
-    }
-    write_all(record_header(seed, debug_value));
+    : path_(path), text_(record_header(seed, debug_value)) {
+    error_ = open_file();
+    if (!error_.empty()) return;
+    write_all(text_);
+    if (!error_.empty()) remove_own_file();
 }
 
 RecordWriter::~RecordWriter() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+// "" with `fd_` on the emptied regular file at `path_`: a new one, or a record.
+std::string RecordWriter::open_file() {
+    // Looked at before it is opened: opening a FIFO would wait for a reader, and a
+    // device or someone's FIFO is not ours to write a record into.
+    struct stat status {};
+    if (::stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return not_regular("cannot write", path_, status.st_mode);
+    // No O_TRUNC: what is there is read first. Non-blocking, for what takes the
+    // file's place meanwhile.
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd_ < 0) return system_error("cannot create", path_, errno);
+    std::string error = regular_file_error(fd_, "cannot write", path_);
+    if (error.empty()) error = not_a_record_error(fd_, path_);
+    if (error.empty() && ::ftruncate(fd_, 0) != 0)
+        error = system_error("cannot create", path_, errno);
+    if (!error.empty()) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    return error;
+}
+
+// A file that cannot hold the header is no record: it goes, unless something else
+// has taken its name meanwhile.
+void RecordWriter::remove_own_file() {
+    struct stat ours {}, named {};
+    if (::fstat(fd_, &ours) == 0 && ::stat(path_.c_str(), &named) == 0 &&
+        ours.st_dev == named.st_dev && ours.st_ino == named.st_ino)
+        ::unlink(path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+}
+
 void RecordWriter::write_key(const KeyEvent& key) {
-    if (key.type == KeyEvent::Type::Key) write_all(record_key_line(key));
+    if (key.type != KeyEvent::Type::Key) return;
+    const std::string line = record_key_line(key);
+    text_ += line;
+    write_all(line);
 }
 
 void RecordWriter::write_all(const std::string& text) {
     if (!error_.empty()) return;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error_ = system_error("cannot write", path_, errno);
-            return;
-        }
-        done += static_cast<std::size_t>(n);
+    if (const int error = write_whole(fd_, text); error != 0)
+        error_ = system_error("cannot write", path_, error);
+}
+
+std::string RecordWriter::write_whole_elsewhere() const {
+    const std::filesystem::path path(path_);
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::filesystem::path folders[] = {
+        path.parent_path(),
+        tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp",
+    };
+    for (const std::filesystem::path& folder : folders) {
+        std::string name = (folder / path.filename()).string() + ".XXXXXX";
+        const int fd = ::mkstemp(name.data());
+        if (fd < 0) continue;
+        const int error = write_whole(fd, text_);
+        if (::close(fd) == 0 && error == 0) return name;
+        ::unlink(name.c_str());
     }
+    return "";
 }
 
 }  // namespace zolm

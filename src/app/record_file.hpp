@@ -11,6 +11,7 @@
 // Read back leniently where the file is still whole in meaning: CR LF line ends,
 // a leading byte-order mark, blank lines at the end, and a last key line cut off
 // by a crash (left out, with a warning). Anything else that is wrong refuses it.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,21 +33,39 @@ struct RecordRead {
     std::string warning;  // what was left out of a record that was read, or empty
 };
 
+// The longest game is a few thousand keys; this keeps a wrong file or link from
+// filling memory.
+inline constexpr std::size_t kRecordLimit = 16 << 20;
+
 // The first three lines, and the line of one key press.
 std::string record_header(std::uint64_t seed, std::int32_t debug_value);
 std::string record_key_line(const KeyEvent& key);
 
 // The whole text of a record file; `name` names it in the error.
 RecordRead parse_record(std::string_view text, const std::string& name);
-// Only a regular file is read, and opened so that a FIFO cannot make it wait.
+// The same, the record named in the errors by `what` ("the record in link '...'").
+RecordRead parse_record_as(std::string_view text, const std::string& what);
+
+// A file of `kind` ("record", "board") read whole, as every file that holds a game or
+// names some is read: only a regular file, opened so that a FIFO cannot make it wait,
+// and none over kRecordLimit. `error` says why not, naming it "KIND file 'PATH'".
+struct FileText {
+    std::string text;
+    std::string error;
+};
+FileText read_game_file(const std::string& path, std::string_view kind);
 RecordRead read_record_file(const std::string& path);
 
 // A record file being written: the header when it is created, then one write per key,
-// so that a crash or Ctrl-C keeps every key typed so far.
+// so that a crash or Ctrl-C keeps every key typed so far. The whole record is kept in
+// memory as well: after a write error (a full disk, a file too large) the game goes on
+// with every key kept, for `write_whole_elsewhere` at its end.
 class RecordWriter {
 public:
-    // Creates or empties the regular file at `path` and writes the header; `error` says
-    // why not. Anything else there (a FIFO, a device, a directory) is left alone.
+    // Creates the regular file at `path`, or empties the record there, and writes the
+    // header; `error` says why not. Anything else at `path` (a FIFO, a device, a
+    // directory, a file that is not a record) is left as it is, and a file that cannot
+    // take the header is removed.
     RecordWriter(const std::string& path, std::uint64_t seed, std::int32_t debug_value);
     ~RecordWriter();
     RecordWriter(const RecordWriter&) = delete;
@@ -54,13 +73,21 @@ public:
 
     void write_key(const KeyEvent& key);
     // Empty while every write has worked; otherwise says what failed. After a
-    // failure nothing more is written.
+    // failure nothing more is written to the file, and the keys are kept in `text`.
     const std::string& error() const { return error_; }
+    // The whole record: every key given, whether the file took it or not.
+    const std::string& text() const { return text_; }
+    // Writes `text` to a new file beside the record file, else in the temporary folder
+    // ($TMPDIR or /tmp); that file's name, or empty when none could take it.
+    std::string write_whole_elsewhere() const;
 
 private:
+    std::string open_file();
+    void remove_own_file();
     void write_all(const std::string& text);
 
     std::string path_;
+    std::string text_;
     int fd_ = -1;
     std::string error_;
 };

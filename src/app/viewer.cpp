@@ -70,6 +70,11 @@ void ViewerState::apply(ViewerControl control) {
     }
 }
 
+void ViewerState::open_at(std::size_t position) {
+    go_to(position);
+    paused_ = true;
+}
+
 void ViewerState::next_key() { go_to(position_ + 1); }
 
 std::size_t ViewerState::day() const {
@@ -110,12 +115,12 @@ public:
         if (std::string line = viewer_line(state); line != line_) {
             line_ = std::move(line);
             terminal_.set_title(viewer_title(state, name_));
-            terminal_.set_status_line(line_);
+            terminal_.set_line_below(line_);
         }
     }
     void take_back() {
         terminal_.set_title("");
-        terminal_.set_status_line("");
+        terminal_.set_line_below("");
     }
 
 private:
@@ -127,12 +132,13 @@ private:
 }  // namespace
 
 Handover watch_record(TimedBackend& terminal, const IndexedRecord& record, std::string_view name,
-                      Now now) {
+                      Now now, std::optional<std::size_t> at) {
     using std::chrono::milliseconds;
     const GameHistory& history = record.history();
     std::vector<std::size_t> mornings;
     for (const DayFigures& day : history.days) mornings.push_back(day.key);
     ViewerState state(history.keys, std::move(mornings), history.outcome != Outcome::Unfinished);
+    if (at) state.open_at(*at);
 
     std::optional<Seek> shown;
     ViewerSigns signs(terminal, name);

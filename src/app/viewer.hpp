@@ -54,6 +54,8 @@ public:
 
     void apply(ViewerControl control);
     void next_key();  // the key's time is up
+    // Watching begins at `position` instead, paused there (a link's &k=N).
+    void open_at(std::size_t position);
 
     std::size_t position() const { return position_; }  // keys played
     std::size_t length() const { return length_; }
@@ -99,9 +101,10 @@ struct Handover {
 // Shows the game of `record` on `terminal` as the keys typed there control it, from
 // its start, until it is handed over or left; the terminal's title, and the row below
 // the game's screen where there is one, say what is watched meanwhile and are given
-// back at the end.
+// back at the end. With `at`, watching begins there, paused.
 using Now = std::chrono::steady_clock::time_point (*)();
 Handover watch_record(TimedBackend& terminal, const IndexedRecord& record, std::string_view name,
-                      Now now = std::chrono::steady_clock::now);
+                      Now now = std::chrono::steady_clock::now,
+                      std::optional<std::size_t> at = std::nullopt);
 
 }  // namespace zolm

@@ -1,6 +1,7 @@
 // zolm in a web page. The page passes the options (--seed, --replay, --record), has put
-// the "debug" file in the current folder of the in-memory file system, and is told at the
-// end, once, how the game went: the exit status, how it ended and what there is to say.
+// the "debug" file in the current folder of the in-memory file system, and is told at
+// each wait the game's facts, and at the end, once, how the game went: the exit status,
+// how it ended and what there is to say (web_glue.js lists the messages).
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -9,22 +10,19 @@
 #include <emscripten.h>
 
 #include "app/command_line.hpp"
+#include "app/game_history.hpp"
+#include "app/game_reports.hpp"
 #include "app/game_start.hpp"
+#include "app/history_text.hpp"
+#include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/panels.hpp"
+#include "web/tell_page.hpp"
 #include "web/web_backend.hpp"
 
 namespace {
 
-// how: "won", "lost", "quit", "interrupted" (Ctrl-C) or "not started".
-EM_JS(void, web_game_ended, (int status, const char* how, const char* message), {
-    Module['gameEnded'](status, UTF8ToString(how), UTF8ToString(message));
-});
-
-// Said before the game starts: a warning about the record being replayed.
-EM_JS(void, web_note, (const char* message), {
-    Module['note'](UTF8ToString(message));
-});
+using namespace zolm;
 
 // The page's real-time clock in milliseconds, to the fraction that the browser gives
 // (a tenth of a millisecond or finer).
@@ -60,25 +58,81 @@ void replay_turn(std::size_t played, std::size_t total) {
     last = emscripten_get_now();
 }
 
-int report(int status, const char* how, const std::string& message) {
-    web_game_ended(status, how, message.c_str());
+
+// A warning said before the game starts: about the record being replayed.
+void tell_note(const std::string& text) {
+    Json message = page_message("note");
+    message.key("message").text(text);
+    tell_page(message);
+}
+
+// How a game went. outcome: "won", "lost", "quit", "interrupted" (Ctrl-C) or "not
+// started"; `page`, for a game that ran: its last reading and its facts.
+int tell_end(int status, const char* outcome, const std::string& text, WebBackend* page = nullptr) {
+    Json message = page_message("end");
+    message.key("status").number(status).key("outcome").text(outcome).key("message").text(text);
+    if (page) page->write_last(message);
+    tell_page(message);
     return status;
+}
+
+// The status panel's figures as it writes them. Text, not numbers: the shortest text
+// that reads back as a double costs up to eighteen tries, too many for every key.
+void write_panel(Json& message, const DayFigures& figures) {
+    message.open_object()
+        .key("date").text(date_text(figures))
+        .key("minutes").number(figures.minutes)
+        .key("rating_text").text(rating_text(figures.rating))
+        .key("fan_loyalty_text").text(loyalty_text(figures.fan_loyalty))
+        .key("version_text").text(game_version_text(figures.version))
+        .close_object();
+}
+
+// What the page is told of the game at each wait: its seed (a string: a JavaScript
+// number does not hold every 64-bit one), its "debug" number, the keys it has taken,
+// whether the colour question is up and the figures of the status panel (null before
+// the first morning).
+GameFacts facts_of(const GameStart& start) {
+    const std::size_t replayed = start.replay_keys.size();
+    const std::uint64_t seed = start.seed;
+    const std::int32_t debug = start.debug_value;
+    return {status_panel_place, [=](Json& message, std::size_t keys_taken) {
+        const std::size_t keys = replayed + keys_taken;
+        message.key("seed").text(std::to_string(seed)).key("debug").number(debug);
+        message.key("keys").number(static_cast<long long>(keys));
+        // No colour is chosen before the colour question has been answered.
+        message.key("colourQuestion").boolean(console().text_color() == kDefaultColor);
+        message.key("figures");
+        if (game.date_year == 0) message.null();
+        else write_panel(message, figures_now(keys));
+    }};
+}
+
+const char* how_it_ended(const ProgramEnd& end) {
+    if (end.status == 255) return "interrupted";
+    return outcome_name(outcome_of(end));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace zolm;
     const CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
-        case CommandLine::Action::Help: return report(0, "not started", help_text());
-        case CommandLine::Action::Version: return report(0, "not started", version_text());
+        case CommandLine::Action::Help: return tell_end(0, "not started", help_text());
+        case CommandLine::Action::Version: return tell_end(0, "not started", version_text());
         case CommandLine::Action::UsageError:
-            return report(kUsageStatus, "not started", "zolm: " + command.error + "\n");
-        case CommandLine::Action::History: {
+            return tell_end(kUsageStatus, "not started", "zolm: " + command.error + "\n");
+        // The page shows a game's days itself (the story's figures), and asks for no table;
+        // it makes its links itself, with the browser's deflate.
+        case CommandLine::Action::History:
+            return tell_end(kUsageStatus, "not started", "zolm: --history is for a terminal\n");
+        case CommandLine::Action::Link:
+            return tell_end(kUsageStatus, "not started", "zolm: --link is for a terminal\n");
+        // As in the terminal, on the module's own files: a board's ranking, for the page.
+        case CommandLine::Action::Board: {
             std::ostringstream err;
-            const auto text = history_report(*command.history_path, command.csv, err);
-            return report(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
+            const auto text = board_report(*command.board_path, command.report_format, err);
+            return tell_end(text ? 0 : kUsageStatus, "not started", err.str() + text.value_or(""));
         }
         case CommandLine::Action::Play: break;
     }
@@ -86,26 +140,17 @@ int main(int argc, char** argv) {
     std::ostringstream out, err;
     auto prepared = prepare_game(command, "debug", page_clock_seed(), out, err);
     if (const int* status = std::get_if<int>(&prepared))
-        return report(*status, "not started", out.str() + err.str());
+        return tell_end(*status, "not started", out.str() + err.str());
     GameStart& start = std::get<GameStart>(prepared);
-    if (!err.str().empty()) web_note(err.str().c_str());
+    if (!err.str().empty()) tell_note(err.str());
     err.str("");
     // What a replay shows before the keyboard's turn no one sees: the page paints the
     // screen the game goes on from.
-    start.replay_shown = false;
+    start.replay_screens = ReplayingBackend::Screens::NoneShown;
     start.replay_turn = replay_turn;
 
-    ProgramEnd end;
-    {
-        WebBackend page(status_panel_said);
-        end = play_prepared(page, start);
-        page.finish();
-    }
-    if (start.record && !start.record->error().empty())
-        err << "zolm: " << start.record->error() << " (the record stops there)\n";
-    const char* how = end.status == 255 ? "interrupted"
-                      : game_won()       ? "won"
-                      : game_lost()      ? "lost"
-                                         : "quit";
-    return report(end.status, how, err.str());
+    WebBackend page(facts_of(start));
+    const ProgramEnd end = play_prepared(page, start);
+    const int status = start.record ? keep_record(*start.record, end.status, err) : end.status;
+    return tell_end(status, how_it_ended(end), err.str(), &page);
 }

@@ -1,6 +1,7 @@
 // A game's story in a web page: a module instance that plays no game of its own opens a
 // record, says its days' figures and shows the screen at any key of it (the game resumed
-// at a checkpoint and played to it without drawing, as --watch does). The page's side is
+// at a checkpoint and played to it without drawing, as --watch does). Each call answers
+// in the page's one wire form (web/page_json.hpp); the page's side is
 // src/web/story_glue.js.
 #include <cstddef>
 #include <optional>
@@ -14,8 +15,9 @@
 #include "app/record_file.hpp"
 #include "app/seek.hpp"
 #include "console/screen.hpp"
-#include "game/game_state.hpp"
+#include "web/page_json.hpp"
 #include "web/row_changes.hpp"
+#include "web/tell_page.hpp"
 
 namespace {
 
@@ -25,7 +27,7 @@ std::string input;            // the record's bytes, as the page put them here
 std::string input_name;       // and the name its messages give it
 std::optional<Record> story;  // the record opened
 std::optional<IndexedRecord> indexed;  // its game played through once: days and checkpoints
-std::string output;           // what the last call has to say
+std::string output;           // what the last call answers, as JSON
 Screen shown{};               // what the page's screen shows
 
 // A screen no game draws: the next screen painted differs from it in every row.
@@ -35,28 +37,9 @@ Screen unlike_any() {
     return screen;
 }
 
-EM_JS(void, story_paint, (const char* rows, int count, int cursor_column, int cursor_row), {
-    Module.paintChanges(HEAPU8.subarray(rows, rows + count), cursor_column, cursor_row);
-});
-
-// A JSON string of a message: it quotes a record's own bytes.
-std::string json_string(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 32 || byte > 126) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
+const char* answer(const Json& json) {
+    output = json.str();
+    return output.c_str();
 }
 
 }  // namespace
@@ -75,67 +58,71 @@ EMSCRIPTEN_KEEPALIVE char* zolm_story_input_name(int size) {
     return input_name.data();
 }
 
-// Opens the record in the input, named `name` in its messages. 1: the output is its
-// JSON ({seed, debug, warning, history}); 0: the output says what is wrong.
-EMSCRIPTEN_KEEPALIVE int zolm_story_open(const char* name) {
+// Opens the record in the input, named `name` in its messages: {"story": {seed (a
+// string: a JavaScript number does not hold every 64-bit one), debug, warning, history
+// (the days' figures)}}, or {"error": what is wrong}.
+EMSCRIPTEN_KEEPALIVE const char* zolm_story_open(const char* name) {
     RecordRead read = parse_record(input, name);
     input.clear();
     input.shrink_to_fit();
     indexed.reset();
+    Json json;
+    json.open_object();
     if (!read.error.empty()) {
         story.reset();
-        output = "zolm: " + read.error;
-        return 0;
+        return answer(json.key("error").text("zolm: " + read.error).close_object());
     }
     story = std::move(read.record);
     indexed.emplace(*story);
     shown = unlike_any();
-    // The seed as a string: a JavaScript number does not hold every 64-bit one.
-    output = "{\"seed\":\"" + std::to_string(story->seed) +
-             "\",\"debug\":" + std::to_string(story->debug_value) +
-             ",\"warning\":" + json_string(read.warning.empty() ? "" : "zolm: " + read.warning) +
-             ",\"history\":" + history_json(indexed->history()) + "}";
-    return 1;
+    json.key("story").open_object()
+        .key("seed").text(std::to_string(story->seed))
+        .key("debug").number(story->debug_value)
+        .key("warning").text(read.warning.empty() ? "" : "zolm: " + read.warning)
+        .key("history").raw(history_json(indexed->history()))
+        .close_object();
+    return answer(json.close_object());
 }
 
-EMSCRIPTEN_KEEPALIVE const char* zolm_story_output() { return output.c_str(); }
-
-// The codes of the record's key `n` (from 0): its first code, then its second times 256,
-// then how many it has times 65536; 0 past the end.
-EMSCRIPTEN_KEEPALIVE int zolm_story_key(int n) {
-    if (!story || n < 0 || static_cast<std::size_t>(n) >= story->keys.size()) return 0;
-    const KeyEvent& key = story->keys[static_cast<std::size_t>(n)];
-    return key.codes[0] | key.codes[1] << 8 | key.count << 16;
+// The codes of the record's key `n` (from 0), as a list; empty past the end.
+EMSCRIPTEN_KEEPALIVE const char* zolm_story_key(int n) {
+    Json json;
+    json.open_array();
+    if (story && n >= 0 && static_cast<std::size_t>(n) < story->keys.size()) {
+        const KeyEvent& key = story->keys[static_cast<std::size_t>(n)];
+        for (int i = 0; i < key.count; ++i) json.number(key.codes[static_cast<std::size_t>(i)]);
+    }
+    return answer(json.close_array());
 }
 
-// The screen after `keys` keys of the record painted on the page: the rows that differ
-// from what it shows, or every row when `whole` (the first seek after opening paints
-// every row too).
-// Returns the keys played, and the output says how the game had ended by then: "won",
-// "lost", "quit" or "" (not yet).
-EMSCRIPTEN_KEEPALIVE int zolm_story_seek(int keys, int whole) {
-    if (!indexed) return 0;
+// The screen after `keys` keys of the record painted on the page (a paint message): the
+// rows that differ from what it shows, or every row when `whole` (the first seek after
+// opening paints every row too). Answers {keys (played), outcome ("won", "lost", "quit",
+// or "unfinished" while the game goes on)}.
+EMSCRIPTEN_KEEPALIVE const char* zolm_story_seek(int keys, int whole) {
+    Json json;
+    json.open_object();
+    if (!indexed) return answer(json.key("keys").number(0).key("outcome").text("unfinished").close_object());
     const Seek at = indexed->seek(keys > 0 ? static_cast<std::size_t>(keys) : 0);
     if (whole) shown = unlike_any();
-    const std::string rows = row_changes(at.screen, shown);
-    story_paint(rows.data(), static_cast<int>(rows.size()), at.screen.cursor_column,
-                at.screen.cursor_row);
-    output = !at.ended            ? ""
-             : at.ended->status   ? "interrupted"
-             : game_won()         ? "won"
-             : game_lost()        ? "lost"
-                                  : "quit";
-    return static_cast<int>(at.keys);
+    Json paint = page_message("paint");
+    write_row_changes(paint, at.screen, shown);
+    tell_page(paint);
+    const Outcome outcome = at.ended ? outcome_of(*at.ended) : Outcome::Unfinished;
+    json.key("keys").number(static_cast<long long>(at.keys)).key("outcome").text(outcome_name(outcome));
+    return answer(json.close_object());
 }
 
-// The record of the game's first `keys` keys, as --record writes it.
+// The record of the game's first `keys` keys, as --record writes it: a JSON string.
 EMSCRIPTEN_KEEPALIVE const char* zolm_story_record(int keys) {
-    output.clear();
-    if (!story) return output.c_str();
-    output = record_header(story->seed, story->debug_value);
-    for (std::size_t i = 0; i < story->keys.size() && i < static_cast<std::size_t>(keys); ++i)
-        output += record_key_line(story->keys[i]);
-    return output.c_str();
+    std::string record;
+    if (story) {
+        record = record_header(story->seed, story->debug_value);
+        for (std::size_t i = 0; i < story->keys.size() && i < static_cast<std::size_t>(keys); ++i)
+            record += record_key_line(story->keys[i]);
+    }
+    Json json;
+    return answer(json.chars(record));
 }
 
 }  // extern "C"

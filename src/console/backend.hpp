@@ -80,9 +80,10 @@ public:
     // Says what is watched where the terminal shows a title (never on the game's
     // screen); "" gives the terminal its own title back. Others ignore it.
     virtual void set_title([[maybe_unused]] std::string_view title) {}
-    // Says the same on a row below the game's screen, where the terminal has one; ""
-    // takes it away. Others ignore it.
-    virtual void set_status_line([[maybe_unused]] std::string_view line) {}
+    // Says `line` beside the game's screen, never on it: on the row below the screen
+    // where the window has one, or in the line mode as a line of its own after the
+    // screen's lines each time it changes; "" takes it away. Others ignore it.
+    virtual void set_line_below([[maybe_unused]] std::string_view line) {}
 };
 
 }  // namespace zolm

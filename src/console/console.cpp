@@ -51,7 +51,7 @@ void Console::write_char(char ch) {
     }
 }
 
-void Console::write_integer(std::int64_t n) { write_text(std::to_string(n)); }
+void Console::write_integer(std::int64_t value) { write_text(std::to_string(value)); }
 
 void Console::write_real(double value, int width, int decimals) {
     write_text(format_real(value, width, decimals));

@@ -21,7 +21,7 @@ public:
     void set_text_color(int color);
     void write_text(std::string_view text);
     void write_char(char ch);
-    void write_integer(std::int64_t n);
+    void write_integer(std::int64_t value);
     void write_real(double value, int width, int decimals);
     void end_line();
     std::uint8_t read_key();
@@ -53,7 +53,7 @@ inline void goto_xy(int column, int row) { console().goto_xy(column, row); }
 inline void set_text_color(int color) { console().set_text_color(color); }
 inline void write_text(std::string_view text) { console().write_text(text); }
 inline void write_char(char ch) { console().write_char(ch); }
-inline void write_integer(std::int64_t n) { console().write_integer(n); }
+inline void write_integer(std::int64_t value) { console().write_integer(value); }
 inline void write_real(double value, int width, int decimals) {
     console().write_real(value, width, decimals);
 }

@@ -6,6 +6,22 @@
 
 namespace zolm {
 
+namespace {
+
+// Adds one in the last place of a string of decimal digits, carrying to the left.
+void add_one_in_last_place(std::string& digits) {
+    for (std::size_t place = digits.size(); place-- > 0;) {
+        if (digits[place] != '9') {
+            ++digits[place];
+            return;
+        }
+        digits[place] = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+}  // namespace
+
 std::string format_real(double value, int width, int decimals) {
     if (decimals < 0) decimals = 0;
     const bool negative = value < 0;
@@ -15,10 +31,10 @@ std::string format_real(double value, int width, int decimals) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.17e", std::isfinite(magnitude) ? magnitude : 0.0);
     std::string mantissa;
-    const char* p = buffer;
-    for (; *p != 'e'; ++p)
-        if (*p != '.') mantissa += *p;
-    const int exponent = std::atoi(p + 1);
+    const char* at = buffer;
+    for (; *at != 'e'; ++at)
+        if (*at != '.') mantissa += *at;
+    const int exponent = std::atoi(at + 1);
 
     // Digits as integer part + fraction, with at least one integer digit.
     std::string integer_part;
@@ -42,19 +58,7 @@ std::string format_real(double value, int width, int decimals) {
     const bool round_up = fraction.size() > places && fraction[places] >= '5';
     fraction.resize(places, '0');
     std::string digits = integer_part + fraction;
-    if (round_up) {
-        std::size_t i = digits.size();
-        while (i > 0) {
-            --i;
-            if (digits[i] == '9') {
-                digits[i] = '0';
-            } else {
-                ++digits[i];
-                break;
-            }
-            if (i == 0) digits.insert(digits.begin(), '1');
-        }
-    }
+    if (round_up) add_one_in_last_place(digits);
     std::string whole = digits.substr(0, digits.size() - places);
     std::size_t first = whole.find_first_not_of('0');
     whole = first == std::string::npos ? "0" : whole.substr(first);

@@ -30,4 +30,14 @@ struct Screen {
     friend bool operator==(const Screen&, const Screen&) = default;
 };
 
+// Where a panel stands on a screen: columns `column` to 80 of rows `top` to `bottom`.
+// A screen reader says it apart from the rest of its rows.
+struct PanelPlace {
+    int column = 1;
+    int top = 1;
+    int bottom = 0;
+    bool holds_row(int row) const { return row >= top && row <= bottom; }
+    friend bool operator==(const PanelPlace&, const PanelPlace&) = default;
+};
+
 }  // namespace zolm

@@ -29,10 +29,9 @@ std::uint8_t start_entry_for(std::uint8_t last_main_action) {
 // every choice of the main menu begins with no more false bug reports than known ones.
 // Only the bug kinds: the RFE counts have no such bound.
 void bound_false_bug_counts() {
-    GameState& g = game;
-    for (ReportKind kind : {ReportKind::MinorBug, ReportKind::MajorBug}) {
-        if (g.false_reports[kind] > g.known_reports[kind])
-            g.false_reports[kind] = wrap16(g.known_reports[kind]);
+    for (ReportKind kind : kBugKinds) {
+        if (game.false_reports[kind] > game.known_reports[kind])
+            game.false_reports[kind] = wrap16(game.known_reports[kind]);
     }
 }
 
@@ -51,10 +50,9 @@ void ask_quit() {
 }  // namespace
 
 void day_screen() {
-    GameState& g = game;
     Menu menu{.top_row = 5,
               .entries = {"Program", "Internet", "Think of new features", "Test ZOLM"},
-              .start_entry = start_entry_for(g.last_main_action)};
+              .start_entry = start_entry_for(game.last_main_action)};
     unsigned choice = 0;
     for (;;) {
         clear_message_line(kDayMessageColumn, 58);
@@ -62,7 +60,7 @@ void day_screen() {
         draw_status_panel();
         draw_menu(menu);
         choice = menu_select(menu) & 0xFFu;  // kept in 8 bits, as every menu's choice
-        g.last_main_action = choice == 3 ? 1 : choice == 4 ? 2 : 0;
+        game.last_main_action = choice == 3 ? 1 : choice == 4 ? 2 : 0;
         menu.start_entry = static_cast<std::uint8_t>(choice);
         switch (choice) {
             case 1: work_menu(); break;
@@ -72,7 +70,7 @@ void day_screen() {
             default: break;
         }
         if (choice == 1 || choice == 2) clear_screen();
-        if (g.minutes_left <= 0 || choice == 0 || game_decided()) break;
+        if (game.minutes_left <= 0 || choice == 0 || game_decided()) break;
     }
     end_game_if_decided();
     if (choice == 0) ask_quit();

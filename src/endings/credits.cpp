@@ -21,7 +21,7 @@ void write_blanks(int count) {
 
 }  // namespace
 
-void show_maker_banner(bool no_wait) {
+void draw_maker_banner() {
     clear_screen();
     set_text_color(2);
     for (const char* pattern : kLogo) {
@@ -55,11 +55,15 @@ void show_maker_banner(bool no_wait) {
     end_line();
     write_blanks(10);
     set_text_color(7);
-    if (!no_wait) read_key();
+}
+
+void show_maker_banner() {
+    draw_maker_banner();
+    read_key();
 }
 
 void show_credits() {
-    show_maker_banner(true);
+    draw_maker_banner();
     set_text_color(2);
     goto_xy(11, 21);
     write_text("Special thanks to ");

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "console/console.hpp"
+#include "game/count_phrases.hpp"
 #include "game/game_state.hpp"
 #include "game/panels.hpp"
 
@@ -16,23 +17,23 @@ namespace {
 // game.days_played itself down, leaving only the odd days in it: the summary is the
 // game's last word, and nothing reads the count after it.
 void write_duration() {
-    std::int32_t& d = game.days_played;
-    if (d / 364 > 0) {
-        write_integer(d / 364);
+    std::int32_t& days = game.days_played;
+    if (days / 364 > 0) {
+        write_integer(days / 364);
         write_text(" year(s), ");
-        d %= 364;
+        days %= 364;
     }
-    if (d / 30 > 0) {
-        write_integer(d / 30);
+    if (days / 30 > 0) {
+        write_integer(days / 30);
         write_text(" month(s), ");
-        d %= 30;
+        days %= 30;
     }
-    if (d / 7 > 0) {
-        write_integer(d / 7);
+    if (days / 7 > 0) {
+        write_integer(days / 7);
         write_text(" week(s), ");
-        d %= 7;
+        days %= 7;
     }
-    write_integer(d);
+    write_integer(days);
     write_text(" day(s).");
     end_line();
 }
@@ -48,49 +49,37 @@ void end_game_if_decided() {
 }
 
 void write_final_summary(std::string_view closing) {
-    const GameState& g = game;
     write_text("You've fixed ");
-    write_integer(g.total_fixed_minor);
-    write_text(" minor and ");
-    write_integer(g.total_fixed_major);
-    write_text(" major bugs altogether.");
+    write_minor_and_major(game.total_fixed);
+    write_text(" bugs altogether.");
     end_line();
-
     write_text("And closed ");
-    write_integer(g.total_closed_minor_rfes);
-    write_text(" minor, ");
-    write_integer(g.total_closed_major_rfes);
-    write_text(" major and ");
-    write_integer(g.total_closed_global_rfes);
-    write_text(" global RFE's altogether.");
+    write_minor_major_and_global(game.total_closed_rfes);
+    write_text(" RFE's altogether.");
     end_line();
     end_line();
 
     write_text("However, you've started with ");
-    write_integer(g.start_minor_bugs);
-    write_text(" minor and ");
-    write_integer(g.start_major_bugs);
-    write_text(" major bugs;");
+    write_minor_and_major(game.start_bugs);
+    write_text(" bugs;");
     end_line();
-
-    write_integer(wrap16(g.actual_minor_bugs + g.total_fixed_minor - g.start_minor_bugs));
-    write_text(" minor and ");
-    write_integer(wrap16(g.actual_major_bugs + g.total_fixed_major - g.start_major_bugs));
-    write_text(" major bugs were ");
+    // Made along the way: the bugs left and those fixed, less those of the first morning.
+    PerBug<std::uint16_t> created;
+    for (ReportKind kind : kBugKinds)
+        created[kind] =
+            wrap16(game.actual_bugs[kind] + game.total_fixed[kind] - game.start_bugs[kind]);
+    write_minor_and_major(created);
+    write_text(" bugs were ");
     write_text("created while updates.");
     end_line();
-
-    write_integer(g.actual_minor_bugs);
-    write_text(" minor and ");
-    write_integer(g.actual_major_bugs);
-    write_text(" major bugs left.");
+    write_minor_and_major(game.actual_bugs);
+    write_text(" bugs left.");
     end_line();
 
     write_text("Last ZOLM version: ");
     write_version();
     write_text(".");
     end_line();
-
     write_text(closing);
     write_duration();
 }

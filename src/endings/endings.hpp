@@ -16,8 +16,10 @@ void death_screen();
 // The eight lines of the whole game's summary; the last opens with `closing`.
 void write_final_summary(std::string_view closing);
 
-// The maker's logo and lines; waits for a key unless no_wait.
-void show_maker_banner(bool no_wait);
+// The maker's logo and lines, the cursor left at (11, 20) in light gray.
+void draw_maker_banner();
+// The banner, then a key.
+void show_maker_banner();
 // The banner and the thanks, then a key.
 void show_credits();
 

@@ -13,30 +13,28 @@ void reset_game(std::int32_t debug_value) {
 }
 
 void set_starting_values(std::uint16_t minor_bugs, std::uint16_t major_bugs) {
-    GameState& g = game;
-    g.policy_strict = true;
-    g.date_day = 28;
-    g.date_month = 1;
-    g.date_year = 1996;
-    g.actual_minor_bugs = minor_bugs;
-    g.actual_major_bugs = major_bugs;
-    g.db_backlog_minor_bugs = g.actual_minor_bugs;
-    g.db_backlog_major_bugs = g.actual_major_bugs;
-    g.released_minor_bugs = g.actual_minor_bugs;
-    g.released_major_bugs = g.actual_major_bugs;
-    g.start_minor_bugs = wrap8(g.actual_minor_bugs);
-    g.start_major_bugs = wrap8(g.actual_major_bugs);
-    g.minutes_left = 120;
-    g.version = 0.01;
-    g.rating = 30.0;
-    g.mail_checked_today = false;
-    g.fan_loyalty = 25.0;
-    g.days_played = 1;
-    for (ReportKind kind : kAllKinds) g.known_reports[kind] = 0;
-    g.total_fixed_major = 0;
-    g.total_fixed_minor = 0;
-    g.fixed_major_since_upload = 0;
-    g.fixed_minor_since_upload = 0;
+    game.policy_strict = true;
+    game.date_day = 28;
+    game.date_month = 1;
+    game.date_year = 1996;
+    game.actual_bugs[ReportKind::MinorBug] = minor_bugs;
+    game.actual_bugs[ReportKind::MajorBug] = major_bugs;
+    for (ReportKind kind : kBugKinds) {
+        game.db_backlog_bugs[kind] = game.actual_bugs[kind];
+        game.released_bugs[kind] = game.actual_bugs[kind];
+        game.start_bugs[kind] = wrap8(game.actual_bugs[kind]);
+    }
+    game.minutes_left = 120;
+    game.version = 0.01;
+    game.rating = 30.0;
+    game.mail_checked_today = false;
+    game.fan_loyalty = 25.0;
+    game.days_played = 1;
+    for (ReportKind kind : kAllKinds) game.known_reports[kind] = 0;
+    for (ReportKind kind : kBugKinds) {
+        game.total_fixed[kind] = 0;
+        game.fixed_since_upload[kind] = 0;
+    }
 }
 
 }  // namespace zolm

@@ -12,15 +12,32 @@ enum class ReportKind : std::uint8_t { MinorBug, MajorBug, MinorRfe, MajorRfe, G
 constexpr std::array<ReportKind, 5> kAllKinds = {ReportKind::MinorBug, ReportKind::MajorBug,
                                                  ReportKind::MinorRfe, ReportKind::MajorRfe,
                                                  ReportKind::GlobalRfe};
+constexpr std::array<ReportKind, 2> kBugKinds = {ReportKind::MinorBug, ReportKind::MajorBug};
+constexpr std::array<ReportKind, 3> kFeatureKinds = {ReportKind::MinorRfe, ReportKind::MajorRfe,
+                                                     ReportKind::GlobalRfe};
 
-// Five values indexed by ReportKind.
-template <typename T>
-struct PerKind {
-    std::array<T, 5> values{};
-    T& operator[](ReportKind kind) { return values[static_cast<std::size_t>(kind)]; }
-    const T& operator[](ReportKind kind) const { return values[static_cast<std::size_t>(kind)]; }
-    friend bool operator==(const PerKind&, const PerKind&) = default;
+constexpr bool is_bug(ReportKind kind) {
+    return kind == ReportKind::MinorBug || kind == ReportKind::MajorBug;
+}
+
+// One value for each of `Count` kinds from `First` on, indexed by ReportKind; a kind
+// outside them is a fault of the caller, and throws.
+template <typename T, ReportKind First, std::size_t Count>
+struct KindValues {
+    std::array<T, Count> values{};
+    T& operator[](ReportKind kind) { return values.at(index(kind)); }
+    const T& operator[](ReportKind kind) const { return values.at(index(kind)); }
+    static constexpr std::size_t index(ReportKind kind) {
+        return static_cast<std::size_t>(kind) - static_cast<std::size_t>(First);
+    }
+    friend bool operator==(const KindValues&, const KindValues&) = default;
 };
+template <typename T>
+using PerKind = KindValues<T, ReportKind::MinorBug, 5>;  // every kind of report
+template <typename T>
+using PerBug = KindValues<T, ReportKind::MinorBug, 2>;  // MinorBug and MajorBug
+template <typename T>
+using PerFeature = KindValues<T, ReportKind::MinorRfe, 3>;  // the features the RFE's ask for
 
 // Everything one game knows, in one record; nothing else holds game data and nothing is
 // saved. Bugs and reports are apart: a bug is in the code whether or not anyone has
@@ -40,24 +57,21 @@ struct GameState {
     double version = 0.0;      // 0.01 a step: "Gamma 1" at 0.01; from 1.0 on, 1.00, 1.01, ...
     bool version_1_released = false;  // 1.0.0 is out; it is released once in a game
 
-    // The bugs in the code. The actual counts are the truth; the rest are what the
-    // released version and the developer's own testing know of it.
-    std::uint16_t actual_minor_bugs = 0;    // in the code as it is now
-    std::uint16_t actual_major_bugs = 0;
-    std::uint16_t released_minor_bugs = 0;  // in the version last uploaded: what players meet
-    std::uint16_t released_major_bugs = 0;
-    std::uint16_t found_minor_bugs = 0;     // found by testing and not fixed yet
-    std::uint16_t found_major_bugs = 0;
-    std::uint8_t start_minor_bugs = 0;      // the actual counts on the first morning, for the
-    std::uint8_t start_major_bugs = 0;      // summary's bugs "created while updates"
+    // The bugs in the code, of each bug kind. The actual counts are the truth; the rest
+    // are what the released version and the developer's own testing know of it.
+    PerBug<std::uint16_t> actual_bugs;    // in the code as it is now
+    PerBug<std::uint16_t> released_bugs;  // in the version last uploaded: what players meet
+    PerBug<std::uint16_t> found_bugs;     // found by testing and not fixed yet
+    PerBug<std::uint8_t> start_bugs;      // the actual counts on the first morning, for the
+                                          // summary's bugs "created while updates"
 
     // The reports: the developer's list of each kind, and what waits online.
     PerKind<std::int32_t> known_reports;   // on the list, genuine and false together
     PerKind<std::uint16_t> false_reports;  // how many of known_reports are false; hidden
     PerKind<std::int32_t> new_reports;     // in the report database, grown each night,
                                            // taken in by "Check database."
-    std::uint16_t db_backlog_minor_bugs = 0;  // bug entries that the next update of the
-    std::uint16_t db_backlog_major_bugs = 0;  // public bug database will publish
+    PerBug<std::uint16_t> db_backlog_bugs;  // bug entries that the next update of the
+                                            // public bug database will publish
 
     // The work item in progress of each kind: one step after another until 100%.
     PerKind<std::uint8_t> progress;  // percent done; 0 when no item is begun
@@ -65,18 +79,12 @@ struct GameState {
                                      // report is a genuine one
 
     // Work done since the last upload, which the next upload publishes and clears.
-    std::uint16_t fixed_minor_since_upload = 0;
-    std::uint16_t fixed_major_since_upload = 0;
-    std::uint16_t implemented_minor_since_upload = 0;
-    std::uint16_t implemented_major_since_upload = 0;
-    std::uint16_t implemented_global_since_upload = 0;
+    PerBug<std::uint16_t> fixed_since_upload;
+    PerFeature<std::uint16_t> implemented_since_upload;
 
     // Work done in the whole game, for the summary.
-    std::uint16_t total_fixed_minor = 0;
-    std::uint16_t total_fixed_major = 0;
-    std::uint16_t total_closed_minor_rfes = 0;
-    std::uint16_t total_closed_major_rfes = 0;
-    std::uint16_t total_closed_global_rfes = 0;
+    PerBug<std::uint16_t> total_fixed;
+    PerFeature<std::uint16_t> total_closed_rfes;
 
     // The web site's projects. Exactly one reporting policy is in force: the two flags
     // are always opposite, and switching the policy flips both.

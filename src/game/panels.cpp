@@ -1,5 +1,7 @@
 #include "game/panels.hpp"
 
+#include <string>
+
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 
@@ -8,6 +10,14 @@ namespace zolm {
 namespace {
 
 constexpr int kPanelColumn = 45;
+
+// "12\3": a count of minor and one of major bugs.
+template <typename Counts>
+void write_bug_pair(const Counts& bugs) {
+    write_integer(bugs[ReportKind::MinorBug]);
+    write_char('\\');
+    write_integer(bugs[ReportKind::MajorBug]);
+}
 
 // Row `row` from `column` on, trailing blanks cut.
 std::string text_from(const Screen& screen, int column, int row) {
@@ -42,22 +52,15 @@ void write_version() {
 }
 
 void draw_bug_lines(std::uint8_t row) {
-    const GameState& g = game;
     goto_xy(kPanelColumn, row);
     write_text("Bugs: REL:");
-    write_integer(g.released_minor_bugs);
-    write_char('\\');
-    write_integer(g.released_major_bugs);
+    write_bug_pair(game.released_bugs);
     write_text("; A:");
-    write_integer(g.actual_minor_bugs);
-    write_char('\\');
-    write_integer(g.actual_major_bugs);
+    write_bug_pair(game.actual_bugs);
     write_text(".");
     end_line();
     goto_xy(kPanelColumn, row + 1);
-    write_integer(g.found_minor_bugs);
-    write_char('\\');
-    write_integer(g.found_major_bugs);
+    write_bug_pair(game.found_bugs);
     write_text(" found.");
     end_line();
 }
@@ -67,21 +70,20 @@ void draw_bug_lines(std::uint8_t row) {
 // leaves the tail of the longer one it covers, so that "2 hours 0 minutes left" over
 // "1 hours 45 minutes left" reads "...minutes leftt". That is the game's own look.
 void draw_status_panel() {
-    GameState& g = game;
     // A negative budget becomes 0 in the record too, not only on the screen: the
     // night's draw can give one, and that day simply has no working time.
-    if (g.minutes_left < 0) g.minutes_left = 0;
+    if (game.minutes_left < 0) game.minutes_left = 0;
 
     goto_xy(kPanelColumn, 2);
-    write_integer(g.minutes_left / 60);
+    write_integer(game.minutes_left / 60);
     write_text(" hours ");
-    write_integer(g.minutes_left % 60);
+    write_integer(game.minutes_left % 60);
     write_text(" minutes left");
     end_line();
 
     goto_xy(kPanelColumn, 3);
     write_text("Current game rating: ");
-    write_real(g.rating, 1, 1);
+    write_real(game.rating, 1, 1);
     write_text("%");
     end_line();
 
@@ -90,47 +92,46 @@ void draw_status_panel() {
     write_version();
     // Only a numbered version ends its line. Nothing shows of it either way: the next
     // line is placed by its own position.
-    if (g.version >= 1.0) end_line();
+    if (game.version >= 1.0) end_line();
 
     goto_xy(kPanelColumn, 5);
     write_text("Current date: ");
-    write_integer(g.date_year);
+    write_integer(game.date_year);
     write_text(".");
-    if (g.date_month < 10) write_text("0");
-    write_integer(g.date_month);
+    if (game.date_month < 10) write_text("0");
+    write_integer(game.date_month);
     write_text(".");
-    if (g.date_day < 10) write_text("0");
-    write_integer(g.date_day);
+    if (game.date_day < 10) write_text("0");
+    write_integer(game.date_day);
 
     // The top line comes last, so the cursor ends on row 2 (row 10 with the hidden
     // counts), where the screens that draw the panel write their next text.
     goto_xy(kPanelColumn, 1);
     write_text("Fan loyalty: ");
-    write_real(g.fan_loyalty, 3, 2);
+    write_real(game.fan_loyalty, 3, 2);
     end_line();
 
-    if (!g.debug_mode) return;
+    if (!game.debug_mode) return;
     draw_bug_lines(7);
 
     goto_xy(kPanelColumn, 9);
-    write_integer(g.false_reports[ReportKind::MinorBug]);
-    write_char('\\');
-    write_integer(g.false_reports[ReportKind::MajorBug]);
+    write_bug_pair(game.false_reports);
     write_text(" false.");
     end_line();
 }
 
-std::vector<std::string> status_panel_said(const Screen& screen) {
-    std::vector<std::string> said;
-    if (text_from(screen, kPanelColumn, 1).rfind("Fan loyalty: ", 0) != 0) return said;
+std::optional<PanelPlace> status_panel_place(const Screen& screen) {
+    if (text_from(screen, kPanelColumn, 1).rfind("Fan loyalty: ", 0) != 0) return std::nullopt;
+    PanelPlace place{kPanelColumn, 1, 0};
     int blanks = 0;
     for (int row = 1; row <= kRows && blanks < 2; ++row) {
         if (screen.at(kPanelColumn - 1, row).ch != ' ') break;
-        std::string text = text_from(screen, kPanelColumn, row);
-        blanks = text.empty() ? blanks + 1 : 0;
-        if (!text.empty()) said.push_back(std::move(text));
+        const bool blank = text_from(screen, kPanelColumn, row).empty();
+        blanks = blank ? blanks + 1 : 0;
+        if (!blank) place.bottom = row;
     }
-    return said;
+    if (place.bottom == 0) return std::nullopt;  // its first row runs into it from the left
+    return place;
 }
 
 void draw_knowledge_panel(std::uint8_t column, std::uint8_t row) {
@@ -145,9 +146,9 @@ void draw_knowledge_panel(std::uint8_t column, std::uint8_t row) {
         {ReportKind::MinorBug, " minor bugs are known.   ("},
         {ReportKind::MajorBug, " major bugs are known.   ("},
     };
-    int r = row;
+    int line_row = row;
     for (const Line& line : lines) {
-        goto_xy(column, r++);
+        goto_xy(column, line_row++);
         write_integer(game.known_reports[line.kind]);
         write_text(line.text);
         write_integer(game.progress[line.kind]);

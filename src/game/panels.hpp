@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <string>
+#include <optional>
 #include <string_view>
-#include <vector>
 
 #include "console/screen.hpp"
 
@@ -27,12 +26,11 @@ void show_message(std::string_view text);
 // mode also the hidden counts on rows 7 to 9. A negative minutes_left becomes 0.
 void draw_status_panel();
 
-// The status panel as `screen` shows it, for a screen reader: the text of each of its
-// lines from column 45, top to bottom, with what the screens add under it (the hidden
-// counts, the known reports); empty when the screen has no panel. The panel stands in
-// the top right corner, its first line the loyalty's; it ends at two blank lines or
-// where a row's text runs across its left edge (a long menu entry).
-std::vector<std::string> status_panel_said(const Screen& screen);
+// Where `screen` shows the status panel, for a screen reader: from column 45, its first
+// line the loyalty's, down to its last line with what the screens add under it (the
+// hidden counts, the known reports); none when the screen has no panel. It ends at two
+// blank lines or where a row's text runs across its left edge (a long menu entry).
+std::optional<PanelPlace> status_panel_place(const Screen& screen);
 
 // Released and actual bugs at (45, row), found bugs on the row below.
 void draw_bug_lines(std::uint8_t row);

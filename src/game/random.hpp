@@ -46,16 +46,16 @@ void set_random_generator(const Pcg32& generator);
 // A whole number from 0 to n - 1 (0 for n of 0 or 1); n is cut to 16 bits.
 std::uint16_t Random(std::uint32_t n);
 
-// Random(Trunc(x)): a real range truncated toward zero, then cut to 16 bits.
-inline std::uint16_t random_trunc(double x) {
-    return Random(static_cast<std::uint32_t>(static_cast<std::int64_t>(x)));
+// Random(Trunc(range)): a real range truncated toward zero, then cut to 16 bits.
+inline std::uint16_t random_trunc(double range) {
+    return Random(static_cast<std::uint32_t>(static_cast<std::int64_t>(range)));
 }
 
 // Random(n) drawn again and again until it is not 0.
 inline std::uint16_t random_not_zero(std::uint16_t n) {
-    std::uint16_t r = 0;
-    while (r == 0) r = Random(n);
-    return r;
+    std::uint16_t draw = 0;
+    while (draw == 0) draw = Random(n);
+    return draw;
 }
 
 }  // namespace zolm

@@ -16,29 +16,30 @@ namespace zolm {
 
 namespace {
 
+// The rating divided by each kind's divisor bounds the day's letters of that kind.
+constexpr PerKind<double> kMailDivisor{{6, 10, 6, 12, 25}};
+
 // Players write about bugs only while the released version has more than the genuine reports.
-std::uint16_t bug_mail(ReportKind kind, std::uint16_t released, double divisor) {
-    const GameState& g = game;
-    const std::uint16_t genuine = wrap16(g.known_reports[kind] - g.false_reports[kind]);
-    if (released != 0 && released > genuine) return random_trunc(g.rating / divisor);
+std::uint16_t bug_mail(ReportKind kind) {
+    const std::uint16_t genuine = wrap16(game.known_reports[kind] - game.false_reports[kind]);
+    const std::uint16_t released = game.released_bugs[kind];
+    if (released != 0 && released > genuine) return random_trunc(game.rating / kMailDivisor[kind]);
     return 0;
 }
 
 }  // namespace
 
 void check_mail() {
-    GameState& g = game;
     PerKind<std::int32_t> count;
-    count[ReportKind::MinorBug] = bug_mail(ReportKind::MinorBug, g.released_minor_bugs, 6);
-    count[ReportKind::MajorBug] = bug_mail(ReportKind::MajorBug, g.released_major_bugs, 10);
-    count[ReportKind::MinorRfe] = random_trunc(g.rating / 6);
-    count[ReportKind::MajorRfe] = random_trunc(g.rating / 12);
-    count[ReportKind::GlobalRfe] = random_trunc(g.rating / 25);
+    for (ReportKind kind : kAllKinds) {
+        count[kind] =
+            is_bug(kind) ? bug_mail(kind) : random_trunc(game.rating / kMailDivisor[kind]);
+    }
     const std::uint16_t spam = random_not_zero(3);
 
     // Drawn before it looks whether today's mail was read: a second visit reads nothing
     // but still takes its draws, and every later draw of the game follows from them.
-    if (g.mail_checked_today) {
+    if (game.mail_checked_today) {
         show_message("You've already checked mail today!");
         return;
     }
@@ -53,7 +54,7 @@ void check_mail() {
     write_report_counts(count, {" minor bugs;", " major bugs;", " minor RFE's;", " major RFE's;",
                                 " global RFE's in letters."});
     receive_reports(count);
-    g.mail_checked_today = true;
+    game.mail_checked_today = true;
     read_key();
 }
 
@@ -68,7 +69,7 @@ void internet_menu() {
         const auto choice = static_cast<std::uint8_t>(menu_select(menu));
         if (choice == 1) check_mail();
         if (choice == 2) site_menu();
-        if (choice == 3) upload_version(false);
+        if (choice == 3) upload_version(Upload::Ordinary);
         if (choice == 0 || game.minutes_left <= 0) return;
     }
 }

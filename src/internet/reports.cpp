@@ -5,10 +5,9 @@
 namespace zolm {
 
 void receive_reports(const PerKind<std::int32_t>& count) {
-    GameState& g = game;
-    for (ReportKind kind : kAllKinds) g.known_reports[kind] += count[kind];
-    g.db_backlog_minor_bugs = wrap16(g.db_backlog_minor_bugs + count[ReportKind::MinorBug]);
-    g.db_backlog_major_bugs = wrap16(g.db_backlog_major_bugs + count[ReportKind::MajorBug]);
+    for (ReportKind kind : kAllKinds) game.known_reports[kind] += count[kind];
+    for (ReportKind kind : kBugKinds)
+        game.db_backlog_bugs[kind] = wrap16(game.db_backlog_bugs[kind] + count[kind]);
 }
 
 void write_report_counts(const PerKind<std::int32_t>& count,

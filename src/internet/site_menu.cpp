@@ -13,24 +13,27 @@
 namespace zolm {
 
 void check_database() {
-    GameState& g = game;
     clear_screen();
     draw_status_panel();
     spend_minutes(60);
-    int d = 0;
-    if (g.policy_strict) d = 2;
-    if (g.policy_welcome) d = 4;
+    // Up to half the reports of a kind are false under the strict policy (a quarter on
+    // average), up to a quarter under the welcome one.
+    int false_divisor = 0;
+    if (game.policy_strict) false_divisor = 2;
+    if (game.policy_welcome) false_divisor = 4;
 
-    receive_reports(g.new_reports);
+    receive_reports(game.new_reports);
     for (ReportKind kind : kAllKinds) {
-        const std::uint16_t share = Random(static_cast<std::uint32_t>(g.new_reports[kind] / d));
-        g.false_reports[kind] = wrap16(g.false_reports[kind] + share);
+        const std::uint16_t false_share =
+            Random(static_cast<std::uint32_t>(game.new_reports[kind] / false_divisor));
+        game.false_reports[kind] = wrap16(game.false_reports[kind] + false_share);
     }
 
-    write_report_counts(g.new_reports, {" new minor bugs;", " new major bugs;", " new minor RFE's;",
-                                        " new major RFE's;", " new global RFE's in database."});
+    write_report_counts(game.new_reports,
+                        {" new minor bugs;", " new major bugs;", " new minor RFE's;",
+                         " new major RFE's;", " new global RFE's in database."});
     read_key();
-    for (ReportKind kind : kAllKinds) g.new_reports[kind] = 0;
+    for (ReportKind kind : kAllKinds) game.new_reports[kind] = 0;
 }
 
 void site_menu() {

@@ -1,11 +1,14 @@
 #pragma once
 // The line mode's text, for a screen reader, a braille display, a log or a slow line:
 // nothing is drawn in place. Each frame says what changed since the last one, as plain
-// lines: the changed rows top to bottom, then a waiting menu's marked entry as
-// "> Entry", then an empty line that ends the frame. Pure: the caller writes the text.
+// lines: the changed lines of the menus and messages top to bottom, their blanks in
+// front kept (they show the marker), then the panel's changed lines from its edge, then
+// a waiting menu's marked entry as "> Entry", then an empty line that ends the frame.
+// Pure: the caller writes the text.
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "console/backend.hpp"
 #include "console/screen.hpp"
@@ -22,6 +25,8 @@ std::string format_lines(const ScreenChange& change);
 
 class LineWriter {
 public:
+    // `find_panel` says where a screen shows its panel (none: no screen has one).
+    explicit LineWriter(PanelFinder find_panel = {}) : find_panel_(std::move(find_panel)) {}
     // The menu that waits on the next frame's screen.
     void menu_shown(const MenuWait& wait) { next_menu_ = view_of(wait); }
     // What is new on `screen`: "" when it is the last frame's screen and no menu has
@@ -31,6 +36,9 @@ public:
     std::string whole() const;
 
 private:
+    std::optional<PanelPlace> panel_of(const Screen& screen) const;
+
+    PanelFinder find_panel_;
     Screen said_{};  // what the lines have said so far: at first, a blank screen
     std::optional<MenuView> next_menu_;
     std::optional<MenuView> menu_;  // the menu of the last frame

@@ -9,12 +9,6 @@ std::string stripped(const std::string& text) {
     return from == std::string::npos ? "" : text.substr(from);
 }
 
-std::string joined(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
-    return text;
-}
-
 }  // namespace
 
 std::string entry_said(const MarkedEntry& entry) {
@@ -22,19 +16,27 @@ std::string entry_said(const MarkedEntry& entry) {
 }
 
 std::vector<std::string> announcement(const ScreenChange& change) {
-    std::vector<std::string> said;
     if (change.marker_only && change.marked) return {entry_said(*change.marked)};
-    for (const ChangedRow& row : change.rows)
-        said.push_back(change.figures_only ? joined(row.words) : stripped(row.text));
+    std::vector<std::string> said;
+    for (const ChangedLine& line : change.lines) said.push_back(stripped(line.text));
     if (said.empty() && change.marked) said.push_back(entry_said(*change.marked));
     return said;
 }
 
-std::vector<std::string> screen_said(const Screen& screen, const MenuView* menu) {
-    const ScreenChange whole = whole_screen(screen, menu);
+std::vector<std::string> screen_said(const Screen& screen, const MenuView* menu,
+                                     const std::optional<PanelPlace>& panel) {
+    const ScreenChange whole = whole_screen(screen, menu, panel);
     std::vector<std::string> said;
-    for (const ChangedRow& row : whole.rows) said.push_back(stripped(row.text));
+    for (const ChangedLine& line : whole.lines) said.push_back(stripped(line.text));
     if (whole.marked) said.push_back(entry_said(*whole.marked));
+    return said;
+}
+
+std::vector<std::string> panel_said(const Screen& screen, const std::optional<PanelPlace>& panel) {
+    std::vector<std::string> said;
+    for (const ChangedLine& line : whole_screen(screen, nullptr, panel).lines)
+        if (line.panel) said.push_back(stripped(line.text));
+    if (said.empty()) said.push_back("No status panel on this screen.");
     return said;
 }
 
@@ -48,13 +50,12 @@ std::vector<std::string> menu_said(const MenuView* menu) {
     return said;
 }
 
-Reading Announcer::reading(const Screen& screen, const MenuView* menu,
-                           std::vector<std::string> panel) {
+Reading Announcer::reading(const Screen& screen, const MenuView* menu) {
+    const std::optional<PanelPlace> panel = find_panel_ ? find_panel_(screen) : std::nullopt;
     Reading reading;
-    reading.announcement = announcement(screen_change(said_, screen, menu));
-    reading.screen = screen_said(screen, menu);
-    if (panel.empty()) panel.push_back("No status panel on this screen.");
-    reading.panel = std::move(panel);
+    reading.announcement = announcement(screen_change(said_, screen, menu, panel));
+    reading.screen = screen_said(screen, menu, panel);
+    reading.panel = panel_said(screen, panel);
     reading.menu = menu_said(menu);
     said_ = screen;
     return reading;

@@ -1,8 +1,11 @@
 #pragma once
 // What changed on the screen from one wait to the next, in reading order: what the
-// line mode writes after a key and what a screen reader is told. Text only: a colour
-// is not read out, so a row whose characters stay is no change. Pure: two screens and
-// the menu in, a small result out, for a terminal's lines or a page's announcement.
+// line mode writes after a key and what a screen reader is told. The screen is read by
+// its regions: the menus and messages first, top to bottom (beside a panel, only the
+// part of a row left of it), then the panel's own lines, so that no line holds both.
+// Text only: a colour is not read out, so a line whose characters stay is no change.
+// Pure: two screens, the menu and the panel's place in, a small result out.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,10 +24,16 @@ struct MenuView {
 };
 MenuView view_of(const MenuWait& wait);
 
-struct ChangedRow {
-    int row = 0;                     // 1 to 25
-    std::string text;                // the row now, trailing blanks cut
-    std::vector<std::string> words;  // its words that are new or changed, left to right
+// Where a screen shows its panel, if it does: the layer that draws the panel knows.
+using PanelFinder = std::function<std::optional<PanelPlace>(const Screen&)>;
+
+// One line of a region: a whole row, the part of a row left of the panel, or the
+// panel's part of it.
+struct ChangedLine {
+    int row = 0;         // 1 to 25
+    bool panel = false;  // the panel's part of the row
+    std::string text;    // from the region's first column, trailing blanks cut
+    friend bool operator==(const ChangedLine&, const ChangedLine&) = default;
 };
 
 // The entry under a menu's marker: "Internet", 2 of 4.
@@ -36,16 +45,20 @@ struct MarkedEntry {
 };
 
 struct ScreenChange {
-    std::vector<ChangedRow> rows;       // top to bottom; a row left blank is not said
+    // The menus' and messages' lines top to bottom, then the panel's; one left blank
+    // is not said.
+    std::vector<ChangedLine> lines;
     std::optional<MarkedEntry> marked;  // when a menu waits with its marker on an entry
-    bool marker_only = false;   // something changed, all of it in the menu's marker column
-    bool figures_only = false;  // something changed, and every changed word holds a digit
+    bool marker_only = false;  // something changed, all of it in the menu's marker column
 };
 
-// From `before` to `now`, with the menu that waits on `now` (null: none).
-ScreenChange screen_change(const Screen& before, const Screen& now, const MenuView* menu);
+// From `before` to `now`, with the menu that waits on `now` (null: none) and where
+// `now` shows its panel.
+ScreenChange screen_change(const Screen& before, const Screen& now, const MenuView* menu,
+                           const std::optional<PanelPlace>& panel);
 // All of `now`, as if the screen before had been blank.
-ScreenChange whole_screen(const Screen& now, const MenuView* menu);
+ScreenChange whole_screen(const Screen& now, const MenuView* menu,
+                          const std::optional<PanelPlace>& panel);
 
 // One row's text, trailing blanks cut; a byte that is not printable ASCII reads '?',
 // so that no control byte reaches a terminal as text.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -25,8 +26,8 @@ constexpr std::string_view kCrashBytes = "\x1b[0m\x1b[?7h\x1b[?25h\r\n";
 
 }  // namespace
 
-TerminalBackend::TerminalBackend(Output output) {
-    if (output == Output::Lines) lines_.emplace();
+TerminalBackend::TerminalBackend(Output output, PanelFinder find_panel) {
+    if (output == Output::Lines) lines_.emplace(std::move(find_panel));
     tty_ = tcgetattr(kIn, &saved_) == 0;
     // Only the terminal that shows the picture can be asked how to send its keys and
     // given a title; the line mode writes no escape byte at all.
@@ -45,10 +46,6 @@ void TerminalBackend::set_title(std::string_view title) {
     title_ = title;
     if (title_.empty()) give_title_back();
     else put_title();
-}
-
-void TerminalBackend::set_status_line(std::string_view line) {
-    if (!lines_) renderer_.set_line_below(line);
 }
 
 // The terminal's own title is pushed once, as the modified keys are asked once: a
@@ -117,11 +114,21 @@ std::optional<KeyEvent> TerminalBackend::take_key(const Screen& screen) {
     KeyEvent key;
     if (handle_signals(screen, key)) return key;
     present(screen);
+    end_if_output_lost();
     if (next_key(key)) return key;
     return std::nullopt;
 }
 
 void TerminalBackend::show(const Screen& screen) { present(screen); }
+
+// A screen nobody sees is no game: at its next wait for a key, a closed output (the
+// reader of a pipe gone) ends it as its signal would have, once the terminal is
+// restored; any other failure to write it with status 1.
+void TerminalBackend::end_if_output_lost() const {
+    if (output_error_ == 0) return;
+    if (output_error_ == EPIPE) throw ProgramEnd{128 + SIGPIPE, SIGPIPE};
+    throw ProgramEnd{1, 0};
+}
 
 void TerminalBackend::menu_shown(const MenuWait& wait) {
     if (lines_) lines_->menu_shown(wait);
@@ -159,7 +166,8 @@ bool TerminalBackend::next_key(KeyEvent& key) {
     // The line mode's own key is never the game's: it says the whole screen again.
     while (lines_ && !keys.empty() && keys.front().is_key(kWholeScreenKey)) {
         keys.pop_front();
-        write_out(lines_->whole());
+        below_said_.clear();
+        write_out(lines_->whole() + line_below_said());
     }
     for (auto it = keys.begin(); it != keys.end(); ++it) {
         const bool suspends = tty_ && it->is_key(kCtrlZ);
@@ -195,13 +203,24 @@ void TerminalBackend::suspend() {
 void TerminalBackend::resumed() {
     enter_raw_mode();
     size_known_ = false;
-    if (lines_) write_out(lines_->whole());
+    if (lines_) {
+        below_said_.clear();
+        write_out(lines_->whole() + line_below_said());
+    }
+}
+
+// The line mode's line below, when it is not what was said last: a line, then the
+// empty line that ends what a frame says.
+std::string TerminalBackend::line_below_said() {
+    if (below_.text() == below_said_) return "";
+    below_said_ = below_.text();
+    return below_said_.empty() ? "" : below_said_ + "\n\n";
 }
 
 // Lines need no window of any size: they wrap where the terminal wraps them.
 void TerminalBackend::present(const Screen& screen) {
     if (lines_) {
-        write_out(lines_->frame(screen));
+        write_out(lines_->frame(screen) + line_below_said());
         return;
     }
     if (!size_known_) {
@@ -215,6 +234,7 @@ void TerminalBackend::present(const Screen& screen) {
         too_small_ = columns_ < kColumns || rows_ < kRows - 1;
         renderer_.set_rows(rows_);
         renderer_.invalidate();
+        below_.invalidate();
         notice_shown_ = false;
         size_known_ = true;
     }
@@ -222,13 +242,15 @@ void TerminalBackend::present(const Screen& screen) {
         if (!notice_shown_) write_out(renderer_.size_notice(columns_, rows_));
         notice_shown_ = true;
     } else {
-        write_out(renderer_.flush(screen));
+        const std::string picture = renderer_.flush(screen);
+        below_.written(picture);
+        write_out(picture + below_.draw(rows_));
     }
     drawn_ = true;
 }
 
 void TerminalBackend::leave_screen() {
-    if (drawn_ && !lines_) write_out(renderer_.leave());
+    if (drawn_ && !lines_) write_out(below_.erase() + renderer_.leave());
 }
 
 // Until input, a signal, the end of a held ESC's wait or `limit`.
@@ -258,11 +280,11 @@ void TerminalBackend::read_input() {
     input_.expire();
 }
 
-// One write per flush, finished however the kernel splits it; a terminal that
-// is gone takes nothing more.
+// One write per flush, finished however the kernel splits it; an output that has
+// failed once takes nothing more.
 void TerminalBackend::write_out(std::string_view bytes) {
     std::size_t done = 0;
-    while (output_open_ && done < bytes.size()) {
+    while (output_error_ == 0 && done < bytes.size()) {
         const ssize_t wrote = write(kOut, bytes.data() + done, bytes.size() - done);
         if (wrote > 0) {
             done += static_cast<std::size_t>(wrote);
@@ -270,7 +292,7 @@ void TerminalBackend::write_out(std::string_view bytes) {
             pollfd out{kOut, POLLOUT, 0};
             poll(&out, 1, -1);
         } else if (wrote == 0 || errno != EINTR) {
-            output_open_ = false;
+            output_error_ = wrote == 0 ? EIO : errno;
         }
     }
 }

@@ -15,6 +15,7 @@
 
 #include "ansi/input_backend.hpp"
 #include "ansi/key_input.hpp"
+#include "ansi/line_below.hpp"
 #include "ansi/renderer.hpp"
 #include "console/backend.hpp"
 #include "lines/line_writer.hpp"
@@ -25,7 +26,8 @@ namespace zolm {
 class TerminalBackend : public InputBackend {
 public:
     enum class Output { Screen, Lines };
-    explicit TerminalBackend(Output output = Output::Screen);
+    // `find_panel`: where a screen shows its panel, which the line mode says apart.
+    explicit TerminalBackend(Output output = Output::Screen, PanelFinder find_panel = {});
     ~TerminalBackend() override;
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
@@ -36,8 +38,11 @@ public:
     // Only on a terminal that shows the picture; the terminal's own title is saved on
     // its title stack first, and given back on every way out and while suspended.
     void set_title(std::string_view title) override;
-    // Drawn on the row below the picture, when the window has one; not in the line mode.
-    void set_status_line(std::string_view line) override;
+    // On row 26 when the window has it; in the line mode, a line after the frame's.
+    void set_line_below(std::string_view line) override { below_.set(line); }
+
+    // The error of the write that failed (the game then ended), or 0.
+    int output_error() const { return output_error_; }
 
 private:
     std::optional<KeyEvent> take_key(const Screen& screen) override;
@@ -53,9 +58,11 @@ private:
     void suspend();
     void resumed();
     void present(const Screen& screen);
+    std::string line_below_said();
     void leave_screen();
     void read_input();
     void write_out(std::string_view bytes);
+    void end_if_output_lost() const;
     void put_title();
     void give_title_back();
     void arm_crash();
@@ -64,6 +71,8 @@ private:
     KeyInput input_;
     Renderer renderer_;
     std::optional<LineWriter> lines_;  // the line mode's, instead of the renderer
+    LineBelow below_;
+    std::string below_said_;  // the line mode's: the line below as last said
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
     bool modified_keys_ = false;  // the terminal is to be asked to report modified keys
@@ -72,7 +81,7 @@ private:
     std::string title_;           // ours, while there is one
     bool title_pushed_ = false;   // the terminal's own is on its stack
     bool input_open_ = true;
-    bool output_open_ = true;
+    int output_error_ = 0;  // of the write that failed: nothing more is written
     bool size_known_ = false;  // false after a resize: ask the terminal again
     bool too_small_ = false;
     bool notice_shown_ = false;

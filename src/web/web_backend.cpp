@@ -6,39 +6,16 @@
 
 #include "console/menu.hpp"
 #include "web/row_changes.hpp"
+#include "web/tell_page.hpp"
 
 namespace zolm {
 
 namespace {
 
-// The rows that changed (row_changes' form) and the cursor; read at once, before the
-// heap can move.
-EM_JS(void, web_paint, (const char* rows, int count, int cursor_column, int cursor_row), {
-    Module.paintChanges(HEAPU8.subarray(rows, rows + count), cursor_column, cursor_row);
-});
-
-// Until the page has bytes for us, or timeout_ms has passed (-1: no limit). for_key
-// says the game is waiting for the player, not for the rest of a held key.
-EM_ASYNC_JS(void, web_wait_input, (int timeout_ms, int for_key), {
-    await Module.waitInput(timeout_ms, for_key !== 0);
-});
-
-// A wait's reading: its announcement, the whole screen, the status panel and the menu,
-// separated by RS (30), each a list of lines separated by LF.
-EM_JS(void, web_reading, (const char* reading, int last), {
-    Module.readingChanged(UTF8ToString(reading), last !== 0);
-});
-
-std::string lines_of(const std::vector<std::string>& lines) {
-    std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "" : "\n") + lines[i];
-    return text;
-}
-
-// The menu of the coming wait, or none: "marker_column text_column marked", then a line
-// "row text" per entry.
-EM_JS(void, web_menu, (const char* menu), {
-    Module.menuChanged(UTF8ToString(menu));
+// Until the page has bytes for us, or timeout_ms has passed (-1: no limit). A wait for
+// the player comes with its message (null: the wait is for the rest of a held key).
+EM_ASYNC_JS(void, web_wait_input, (int timeout_ms, const char* wait), {
+    await Module.waitInput(timeout_ms, wait ? UTF8ToString(wait) : null);
 });
 
 EM_JS(int, web_take_input, (char* buffer, int capacity), {
@@ -49,6 +26,12 @@ EM_JS(void, web_discard_input, (), {
     Module.discardInput();
 });
 
+void write_lines(Json& message, const char* name, const std::vector<std::string>& lines) {
+    message.key(name).open_array();
+    for (const std::string& line : lines) message.text(line);
+    message.close_array();
+}
+
 }  // namespace
 
 std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
@@ -56,16 +39,14 @@ std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
     std::deque<KeyEvent>& keys = input_.keys();
     if (keys.empty()) read_input();  // typed while the game was busy: no wait for those
     if (keys.empty()) {
-        tell_menu();
-        // The player is waited for: told once, whatever the wait goes through meanwhile
-        // (the rest of a key's bytes, a lone Esc).
-        if (!told_) tell_reading(screen, false);
-        told_ = true;
+        const bool for_player = !input_.wait(std::nullopt, Clock::now()).completes_held;
+        wait_message_ = for_player ? wait_message() : std::string();
         return std::nullopt;
     }
     const KeyEvent key = keys.front();
     keys.pop_front();
-    told_ = false;
+    if (key.type == KeyEvent::Type::Key) ++keys_taken_;
+    read_ = false;
     menu_.clear();  // it was for this wait only
     waiting_menu_.reset();
     return key;
@@ -73,42 +54,71 @@ std::optional<KeyEvent> WebBackend::take_key(const Screen& screen) {
 
 void WebBackend::menu_shown(const MenuWait& wait) {
     const Menu& menu = wait.menu;
-    menu_ = std::to_string(menu.marker_column) + " " + std::to_string(menu.text_column) + " " +
-            std::to_string(wait.marked) + "\n";
+    Json json;
+    json.open_object()
+        .key("markerColumn").number(menu.marker_column)
+        .key("textColumn").number(menu.text_column)
+        .key("marked").number(wait.marked)
+        .key("entries").open_array();
     for (std::size_t i = 0; i < menu.entries.size(); ++i)
-        menu_ += std::to_string(menu.row_of(static_cast<std::uint8_t>(i + 1))) + " " +
-                 menu.entries[i] + "\n";
+        json.open_object()
+            .key("row").number(menu.row_of(static_cast<std::uint8_t>(i + 1)))
+            .key("text").chars(menu.entries[i])
+            .close_object();
+    json.close_array().close_object();
+    menu_ = json.str();
     waiting_menu_ = view_of(wait);
 }
 
-// Before each wait for the player: the page learns which menu, if any, waits.
-void WebBackend::tell_menu() { web_menu(menu_.c_str()); }
-
-// Keys typed ahead are answered without a reading: the next one says all that
-// changed since the last.
-void WebBackend::tell_reading(const Screen& screen, bool last) {
+// What a screen reader is told: once a wait, whatever the wait goes through meanwhile
+// (the rest of a key's bytes, a lone Esc); keys typed ahead are answered without one,
+// and the next one says all that changed since the last.
+void WebBackend::write_reading(Json& message, const Screen& screen) {
+    message.key("reading");
+    if (read_) {
+        message.null();
+        return;
+    }
+    read_ = true;
     const MenuView* menu = waiting_menu_ ? &*waiting_menu_ : nullptr;
-    const Reading reading =
-        announcer_.reading(screen, menu, read_panel_ ? read_panel_(screen) : std::vector<std::string>{});
-    const std::string text = lines_of(reading.announcement) + '\x1e' + lines_of(reading.screen) +
-                             '\x1e' + lines_of(reading.panel) + '\x1e' + lines_of(reading.menu);
-    web_reading(text.c_str(), last ? 1 : 0);
+    const Reading reading = announcer_.reading(screen, menu);
+    message.open_object();
+    write_lines(message, "announcement", reading.announcement);
+    write_lines(message, "screen", reading.screen);
+    write_lines(message, "panel", reading.panel);
+    write_lines(message, "menu", reading.menu);
+    message.close_object();
 }
 
-void WebBackend::finish() {
+void WebBackend::write_facts(Json& message) {
+    if (facts_.write) facts_.write(message, keys_taken_);
+}
+
+std::string WebBackend::wait_message() {
+    Json message = page_message("wait");
+    message.key("menu");
+    if (menu_.empty()) message.null();
+    else message.raw(menu_);
+    write_reading(message, shown_);
+    write_facts(message);
+    message.close_object();
+    return message.str();
+}
+
+void WebBackend::write_last(Json& message) {
     waiting_menu_.reset();
-    tell_reading(shown_, true);
+    read_ = false;
+    write_reading(message, shown_);
+    write_facts(message);
 }
 
 void WebBackend::show(const Screen& screen) {
-    const std::string rows = row_changes(screen, shown_);
     const bool moved = !cursor_shown_ || screen.cursor_column != shown_.cursor_column ||
                        screen.cursor_row != shown_.cursor_row;
-    if (rows.empty() && !moved) return;
-    shown_.cursor_column = screen.cursor_column;
-    shown_.cursor_row = screen.cursor_row;
+    Json message = page_message("paint");
+    if (write_row_changes(message, screen, shown_) == 0 && !moved) return;
     cursor_shown_ = true;
-    web_paint(rows.data(), static_cast<int>(rows.size()), screen.cursor_column, screen.cursor_row);
+    tell_page(message);
 }
 
 void WebBackend::discard_keys() {
@@ -120,7 +130,9 @@ void WebBackend::discard_keys() {
 void WebBackend::wait_for_input(std::optional<std::chrono::milliseconds> limit) {
     if (read_input()) return;  // typed while the game was busy
     const KeyInput::Wait wait = input_.wait(limit, Clock::now());
-    web_wait_input(wait.timeout_ms, wait.completes_held ? 0 : 1);
+    const bool for_player = !wait.completes_held && !wait_message_.empty();
+    web_wait_input(wait.timeout_ms, for_player ? wait_message_.c_str() : nullptr);
+    wait_message_.clear();
     if (!read_input() && wait.completes_held) input_.expire();
 }
 

@@ -28,115 +28,94 @@ constexpr Entry kEntries[] = {
     {"Fix major bug.", ReportKind::MajorBug, 45, 34, "You realise it ain't a bug at all..."},
 };
 
-void add_bug_if(bool happens, std::uint16_t& bugs) {
-    if (happens) bugs = wrap16(bugs + 1);
-}
-
+// A fix is possible while the code has a bug of the kind that someone knows of: the
+// players, in the released version, or the developer's own testing.
 bool fix_possible(ReportKind kind) {
-    const GameState& g = game;
-    if (kind == ReportKind::MinorBug)
-        return g.actual_minor_bugs != 0 && (g.released_minor_bugs != 0 || g.found_minor_bugs != 0);
-    return g.actual_major_bugs != 0 && (g.released_major_bugs != 0 || g.found_major_bugs != 0);
+    return game.actual_bugs[kind] != 0 &&
+           (game.released_bugs[kind] != 0 || game.found_bugs[kind] != 0);
 }
 
 void complete_successfully(ReportKind kind) {
-    GameState& g = game;
-    --g.known_reports[kind];
-    switch (kind) {
-        case ReportKind::MinorRfe:
-            g.implemented_minor_since_upload = wrap16(g.implemented_minor_since_upload + 1);
-            g.total_closed_minor_rfes = wrap16(g.total_closed_minor_rfes + 1);
-            break;
-        case ReportKind::MajorRfe:
-            g.implemented_major_since_upload = wrap16(g.implemented_major_since_upload + 1);
-            g.total_closed_major_rfes = wrap16(g.total_closed_major_rfes + 1);
-            break;
-        case ReportKind::GlobalRfe:
-            g.implemented_global_since_upload = wrap16(g.implemented_global_since_upload + 1);
-            g.total_closed_global_rfes = wrap16(g.total_closed_global_rfes + 1);
-            break;
-        case ReportKind::MinorBug:
-            // The fix's own new bug may have wrapped the count to 0 just before.
-            g.actual_minor_bugs = wrap16(g.actual_minor_bugs - 1);
-            g.fixed_minor_since_upload = wrap16(g.fixed_minor_since_upload + 1);
-            g.total_fixed_minor = wrap16(g.total_fixed_minor + 1);
-            g.db_backlog_minor_bugs = wrap16(g.db_backlog_minor_bugs + 1);
-            if (g.found_minor_bugs > 0) --g.found_minor_bugs;
-            if (g.released_minor_bugs > 0) --g.released_minor_bugs;
-            break;
-        case ReportKind::MajorBug:
-            --g.actual_major_bugs;
-            g.fixed_major_since_upload = wrap16(g.fixed_major_since_upload + 1);
-            g.total_fixed_major = wrap16(g.total_fixed_major + 1);
-            g.db_backlog_major_bugs = wrap16(g.db_backlog_major_bugs + 1);
-            if (g.found_major_bugs > 0) --g.found_major_bugs;
-            if (g.released_major_bugs > 0) --g.released_major_bugs;
-            break;
+    --game.known_reports[kind];
+    if (!is_bug(kind)) {
+        game.implemented_since_upload[kind] = wrap16(game.implemented_since_upload[kind] + 1);
+        game.total_closed_rfes[kind] = wrap16(game.total_closed_rfes[kind] + 1);
+        return;
     }
+    // The fix's own new bug may have wrapped the count to 0 just before.
+    game.actual_bugs[kind] = wrap16(game.actual_bugs[kind] - 1);
+    game.fixed_since_upload[kind] = wrap16(game.fixed_since_upload[kind] + 1);
+    game.total_fixed[kind] = wrap16(game.total_fixed[kind] + 1);
+    game.db_backlog_bugs[kind] = wrap16(game.db_backlog_bugs[kind] + 1);
+    if (game.found_bugs[kind] > 0) --game.found_bugs[kind];
+    if (game.released_bugs[kind] > 0) --game.released_bugs[kind];
 }
 
+void add_bug(ReportKind kind) { game.actual_bugs[kind] = wrap16(game.actual_bugs[kind] + 1); }
+
 // New bugs that completed work brings into the code, drawn before the counters change.
+// Bigger work draws in rounds, each for a minor and then a major bug.
 void draw_new_bugs(ReportKind kind) {
-    GameState& g = game;
+    constexpr ReportKind minor_bug = ReportKind::MinorBug;
+    constexpr ReportKind major_bug = ReportKind::MajorBug;
     switch (kind) {
         case ReportKind::MinorRfe:
-            add_bug_if(Random(10) == 7, g.actual_minor_bugs);
+            if (Random(10) == 7) add_bug(minor_bug);
             break;
         case ReportKind::MajorRfe:
-            for (int i = 0; i < 3; ++i) {
-                add_bug_if(Random(10) > 5, g.actual_minor_bugs);
-                add_bug_if(Random(10) > 7, g.actual_major_bugs);
+            for (int round = 0; round < 3; ++round) {
+                if (Random(10) > 5) add_bug(minor_bug);
+                if (Random(10) > 7) add_bug(major_bug);
             }
             break;
         case ReportKind::GlobalRfe:
-            for (int i = 0; i < 5; ++i) {
-                add_bug_if(Random(10) > 4, g.actual_minor_bugs);
-                add_bug_if(Random(10) > 6, g.actual_major_bugs);
+            for (int round = 0; round < 5; ++round) {
+                if (Random(10) > 4) add_bug(minor_bug);
+                if (Random(10) > 6) add_bug(major_bug);
             }
             break;
         case ReportKind::MinorBug:
-            add_bug_if(Random(10) == 2, g.actual_minor_bugs);
+            if (Random(10) == 2) add_bug(minor_bug);
             break;
         case ReportKind::MajorBug:
-            for (int i = 0; i < 2; ++i) add_bug_if(Random(10) > 6, g.actual_minor_bugs);
+            for (int round = 0; round < 2; ++round) {
+                if (Random(10) > 6) add_bug(minor_bug);
+            }
             break;
     }
 }
 
 void work_step(const Entry& entry) {
-    GameState& g = game;
-    const ReportKind k = entry.kind;
-    if (g.known_reports[k] <= 0) return;
+    const ReportKind kind = entry.kind;
+    if (game.known_reports[kind] <= 0) return;
     spend_minutes(entry.minutes);
-    if (g.progress[k] == 0) {
+    if (game.progress[kind] == 0) {
         // The draw over the whole list, at 16 bits: cut to 8, a list of more than 255
         // reports would turn out false far more often than its false count says.
-        const std::uint16_t genuine_draw = Random(wrap16(g.known_reports[k]));
-        g.task_genuine[k] = genuine_draw >= g.false_reports[k];
+        const std::uint16_t genuine_draw = Random(wrap16(game.known_reports[kind]));
+        game.task_genuine[kind] = genuine_draw >= game.false_reports[kind];
     }
-    g.progress[k] = wrap8(g.progress[k] + entry.progress_step);
-    if (g.progress[k] < 100) return;
+    game.progress[kind] = wrap8(game.progress[kind] + entry.progress_step);
+    if (game.progress[kind] < 100) return;
 
-    g.progress[k] = 0;
-    const bool is_bug = k == ReportKind::MinorBug || k == ReportKind::MajorBug;
-    const bool success = g.task_genuine[k] && (!is_bug || fix_possible(k));
+    game.progress[kind] = 0;
+    const bool success = game.task_genuine[kind] && (!is_bug(kind) || fix_possible(kind));
     if (!success) {
-        --g.known_reports[k];
+        --game.known_reports[kind];
         // With none counted false the count stays at 0: lowered, it would wrap round to
         // 65535 and make every later report of the kind false.
-        if (g.false_reports[k] > 0) --g.false_reports[k];
+        if (game.false_reports[kind] > 0) --game.false_reports[kind];
         show_message(entry.failure);
         return;
     }
-    draw_new_bugs(k);
-    complete_successfully(k);
+    draw_new_bugs(kind);
+    complete_successfully(kind);
     show_message("Got it!");
 }
 
 }  // namespace
 
 void work_menu() {
-    GameState& g = game;
     Menu menu{.top_row = 5};
     for (const Entry& entry : kEntries) menu.entries.emplace_back(entry.text);
     draw_menu(menu);
@@ -148,10 +127,10 @@ void work_menu() {
         draw_knowledge_panel(45, 7);
         draw_bug_lines(13);
         // The marker is remembered as a row, and carries over from day to day.
-        const auto e = static_cast<std::uint8_t>(menu_select(menu, g.work_menu_row));
-        if (e != 0) g.work_menu_row = menu.row_of(e);
-        if (e >= 1 && e <= 5) work_step(kEntries[e - 1]);
-        if (e == 0 || g.minutes_left <= 0) return;
+        const auto choice = static_cast<std::uint8_t>(menu_select(menu, game.work_menu_row));
+        if (choice != 0) game.work_menu_row = menu.row_of(choice);
+        if (choice >= 1 && choice <= 5) work_step(kEntries[choice - 1]);
+        if (choice == 0 || game.minutes_left <= 0) return;
     }
 }
 

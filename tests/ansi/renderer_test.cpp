@@ -265,50 +265,5 @@ TEST(Renderer, LeaveResetsColourShowsCursorAndStepsBelowThePicture) {
     EXPECT_EQ(tall.cursor_row(), kRows + 1);
 }
 
-std::string row_of(const VtScreen& terminal, int row) {
-    std::string text;
-    for (int column = 1; column <= kColumns; ++column) text += terminal.at(column, row).ch;
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-// The line below the picture: only where the window has a row for it; drawn again
-// when an erase of the rest of the screen takes it, erased when it goes, and the
-// cursor back where the picture wants it after each flush.
-TEST(Renderer, TheLineBelowThePictureWhereThereIsARowForIt) {
-    const std::string lines[] = {"key 3 of 108, x1, paused", "key 4 of 108, x1", "",
-                                 "key 4 of 108, day 1, x16, paused at the end: q leaves"};
-    std::mt19937 random(9);
-    Renderer renderer;
-    renderer.set_rows(kRows + 1);
-    VtScreen terminal(kColumns, kRows + 1);
-    Renderer short_one;  // a window of the game's rows
-    VtScreen game_sized;
-    Screen screen = random_screen(random, Screen{}, 300);
-    for (int i = 0; i < 400; ++i) {
-        const std::string& line = lines[random() % std::size(lines)];
-        renderer.set_line_below(line);
-        short_one.set_line_below(line);
-        screen = edited_screen(random, screen);
-        const std::string bytes = renderer.flush(screen);
-        terminal.feed(bytes);
-        game_sized.feed(short_one.flush(screen));
-        ASSERT_EQ(compare_shown(terminal, screen), "") << i;
-        ASSERT_EQ(row_of(terminal, kRows + 1), line) << i;
-        ASSERT_EQ(compare_shown(game_sized, screen), "") << i;
-        ASSERT_EQ(terminal.errors() + game_sized.errors(), "") << i;
-        ASSERT_FALSE(terminal.scrolled() || game_sized.scrolled()) << i;
-    }
-    // Unchanged, it is not written again.
-    EXPECT_EQ(renderer.flush(screen), "");
-    renderer.set_line_below("\x1b]2;x\a");  // only printable text reaches the terminal
-    terminal.feed(renderer.flush(screen));
-    EXPECT_EQ(row_of(terminal, kRows + 1), "?]2;x?");
-    // And the shell's prompt comes below it.
-    terminal.feed(renderer.leave());
-    EXPECT_EQ(terminal.cursor_row(), kRows + 1);
-    EXPECT_TRUE(terminal.scrolled());
-    EXPECT_EQ(terminal.errors(), "");
-}
-
 }  // namespace
 }  // namespace zolm::test

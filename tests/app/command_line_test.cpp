@@ -2,6 +2,9 @@
 // usage error.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -10,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/command_line.hpp"
+#include "app/options.hpp"
 
 namespace zolm::test {
 namespace {
@@ -84,6 +88,23 @@ TEST(CommandLine, UsageErrorNamesTheArgument) {
     EXPECT_NE(parse({"--seed", "7x"}).error.find("7x"), std::string::npos);
 }
 
+// An argument quoted in a message never reaches the terminal as a control: it would
+// retitle or clear it. Letters stay as they are.
+TEST(CommandLine, MessagesSpellOutControlBytes) {
+    const std::pair<std::vector<const char*>, std::string> cases[] = {
+        {{"--seed", "\x1b]0;x\a\x1b[2J"},
+         "'\\x1b]0;x\\x07\\x1b[2J' is not a seed (a whole number from 0 to "
+         "18446744073709551615)"},
+        {{"--x\r\t\\"}, "unknown argument '--x\\r\\t\\\\'"},
+        {{"--été"}, "unknown argument '--été'"},
+        // C1 controls: a lone byte (CSI in an 8-bit terminal) and in UTF-8; a cut letter.
+        {{"--\x9b" "2J"}, "unknown argument '--\\x9b2J'"},
+        {{"--\xc2\x9b" "2J"}, "unknown argument '--\\xc2\\x9b2J'"},
+        {{"--\xc3"}, "unknown argument '--\\xc3'"},
+    };
+    for (const auto& [args, error] : cases) EXPECT_EQ(parse(args).error, error);
+}
+
 TEST(CommandLine, RecordAndReplayFiles) {
     struct Case {
         std::vector<const char*> args;
@@ -139,10 +160,10 @@ TEST(CommandLine, HistoryCsvAndDaily) {
     const CommandLine history = parse({"--history", "a.rec"});
     EXPECT_EQ(history.action, Action::History) << history.error;
     EXPECT_EQ(history.history_path, "a.rec");
-    EXPECT_FALSE(history.csv);
+    EXPECT_EQ(history.report_format, ReportFormat::Table);
     const CommandLine csv = parse({"--csv", "--history=a.rec"});
     EXPECT_EQ(csv.action, Action::History) << csv.error;
-    EXPECT_TRUE(csv.csv);
+    EXPECT_EQ(csv.report_format, ReportFormat::Csv);
     const CommandLine daily = parse({"--daily", "--record", "d.rec"});
     EXPECT_EQ(daily.action, Action::Play) << daily.error;
     EXPECT_TRUE(daily.daily);
@@ -192,6 +213,40 @@ TEST(CommandLine, HelpAndVersionInTheUsualForm) {
         const std::size_t end = help.find('\n', start);
         EXPECT_LE(end - start, 79U) << help.substr(start, end - start);
         start = end + 1;
+    }
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The help is written from the table of options; the man page and the player's guide
+// are written by hand, and each must name every option as the help does.
+TEST(CommandLine, ManPageAndGuideNameEveryOption) {
+    const std::filesystem::path source = ZOLM_SOURCE_DIR;
+    const std::string man = file_text(source / "doc/zolm.6.in");
+    ASSERT_FALSE(man.empty());
+    std::string guide_rows;  // the rows of the Markdown tables
+    std::vector<std::filesystem::path> guides = {source / "README.md"};
+    for (const auto& entry : std::filesystem::directory_iterator(source / "doc"))
+        if (entry.path().extension() == ".md") guides.push_back(entry.path());
+    for (const auto& guide : guides) {
+        std::istringstream lines(file_text(guide));
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("| `", 0) == 0) guide_rows += line + "\n";
+    }
+    for (const Option& option : options()) {
+        std::string roff_name;
+        for (char ch : option.name)
+            roff_name += ch == '-' ? std::string("\\-") : std::string(1, ch);
+        const std::string value(value_name(option.value));
+        const std::string tag = value.empty() ? "\n.TP\n.B " + roff_name + "\n"
+                                              : "\n.TP\n.BI " + roff_name + " \" " + value;
+        EXPECT_NE(man.find(tag), std::string::npos) << option.name << " in the man page";
+        const std::string cell =
+            "`" + std::string(option.name) + (value.empty() ? "" : " " + value) + "`";
+        EXPECT_NE(guide_rows.find(cell), std::string::npos) << option.name << " in the README";
     }
 }
 

@@ -115,6 +115,12 @@ TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
               "zolm: no \"debug\" file in '/srv/game'; create one with: echo 0 > /srv/game/debug");
     EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "debug", ""),
               "zolm: no \"debug\" file in the current folder; create one with: echo 0 > debug");
+    // A folder's name reaches the terminal spelled out, whole however long, its letters kept.
+    const std::string deep = "/home/Zoë/" + std::string(60, 'd');
+    EXPECT_EQ(debug_file_advice({106, 0, "0001:0030"}, "debug", deep + "/\x1b]0;x\a"),
+              "zolm: the \"debug\" file in the current folder (" + deep +
+                  "/\\x1b]0;x\\x07) does not begin with a number; 0 plays normally, 1 shows "
+                  "the hidden counts");
 }
 
 // The same game for everyone on the same day, wherever they are: the date in UTC.

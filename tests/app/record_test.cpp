@@ -1,10 +1,13 @@
 // Record files and the recording and replaying backends, through whole games.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "app/debug_file.hpp"
@@ -171,6 +174,13 @@ TEST(RecordFile, ForeignAndDamagedFilesAreRefused) {
         {head + "key 0 8 1", "line 4"},
         {head + std::string(60, 'k'), "line 4: expected \"key C\" or \"key C C\" with codes 0 "
                                       "to 255, found \"" + std::string(40, 'k') + "...\""},
+        // Digits of other scripts and bytes that are no ASCII, in every number.
+        {head + "key 1\xe2\nkey 120\n", "line 4: expected \"key C\" or \"key C C\" with codes 0 "
+                                      "to 255, found \"key 1\\xe2\""},
+        {head + "key 0 \xd9\xa1\n", "line 4"},
+        {head + "key 1\xe2", "line 4"},
+        {"zolm-record 1\nseed \xef\xbc\x97\ndebug 0\n", "line 2"},
+        {"zolm-record 1\nseed 5\ndebug -\xd9\xa1\n", "line 3"},
     };
     for (const auto& [text, error] : cases) {
         const RecordRead read = parse_record(text, "old.rec");
@@ -442,6 +452,10 @@ TEST(GameStart, RecordFileErrorsStopBeforeAnythingIsDrawn) {
                                    "': it is a FIFO, and a record is a regular file\n"},
         {{}, "/dev/null", "zolm: cannot read record file '/dev/null': it is a character "
                           "device, and a record is a regular file\n"},
+        // Only a record is written over: not the "debug" file, nor anything else.
+        {dir.file("debug"), {}, "zolm: cannot write record file '" + dir.file("debug") +
+                                    "': it is not a zolm record (its first line is \"0\"), and "
+                                    "only a record is written over; name another file\n"},
     };
     for (const Case& c : cases) {
         CommandLine command;
@@ -456,6 +470,127 @@ TEST(GameStart, RecordFileErrorsStopBeforeAnythingIsDrawn) {
     }
     EXPECT_FALSE(fs::exists(dir.file("new.rec"))) << "a bad replay creates no record";
     EXPECT_TRUE(fs::is_fifo(dir.file("fifo")));
+    EXPECT_EQ(read_text(dir.file("debug")), "0\n");
+}
+
+// What a record file may be written over: nothing, an empty file, a record whole or
+// cut (in its first line too), with a byte-order mark or not; not another file.
+TEST(Recording, OnlyARecordIsWrittenOver) {
+    const TempDir dir;
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""},
+        {"zolm-record 1\nseed 3\ndebug 0\nkey 120\n", ""},
+        {"zolm-rec", ""},
+        {"\xEF\xBB\xBFzolm-record 1\r\nseed 3\r\n", ""},
+        {"zolm-record 2\nwhatever comes\n", ""},
+        {"#!/bin/sh\r\nrm -rf /\n", "(its first line is \"#!/bin/sh\")"},
+        {"zolm-recorder\n", "(its first line is \"zolm-recorder\")"},
+        {"\x1b[2J", "(its first line is \"\\x1b[2J\")"},
+    };
+    for (const auto& [before, refusal] : cases) {
+        write_text_file(dir.file("old"), before);
+        const RecordWriter writer(dir.file("old"), 7, 0);
+        if (refusal.empty()) {
+            EXPECT_EQ(writer.error(), "") << before;
+            EXPECT_EQ(read_text(dir.file("old")), record_header(7, 0)) << before;
+        } else {
+            EXPECT_NE(writer.error().find(refusal), std::string::npos) << writer.error();
+            EXPECT_EQ(read_text(dir.file("old")), before);
+        }
+    }
+}
+
+// The file-size limit of `ulimit -f` while it lives, with SIGXFSZ ignored as the
+// program ignores it: a write past the limit fails with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : ignored_(std::signal(SIGXFSZ, SIG_IGN)) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lower = saved_;
+        lower.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, ignored_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*ignored_)(int);
+};
+
+// A header that no file can take: refused before the game, and no empty file left.
+TEST(Recording, AHeaderThatCannotBeWrittenLeavesNoFile) {
+    const TempDir dir;
+    write_text_file(dir.file("debug"), "0\n");
+    CommandLine command;
+    command.record_path = dir.file("game.rec");
+    std::ostringstream out, err;
+    std::variant<GameStart, int> prepared;
+    {
+        const FileSizeLimit limit(0);
+        prepared = prepare_game(command, dir.file("debug").c_str(), 0, out, err);
+    }
+    ASSERT_TRUE(std::holds_alternative<int>(prepared));
+    EXPECT_EQ(std::get<int>(prepared), 64);
+    EXPECT_EQ(err.str(), "zolm: cannot write record file '" + dir.file("game.rec") +
+                             "': File too large\n");
+    EXPECT_FALSE(fs::exists(dir.file("game.rec")));
+}
+
+// A file that stops taking keys in the middle of the game (a full disk, a file too
+// large): the game plays on to its end, and the whole record, every key, is written
+// once the game is over, beside the record, else in the temporary folder, else on
+// standard error; the message says where, and the status is no longer 0.
+TEST(Recording, AWriteErrorKeepsEveryKeyAndTheWholeRecordGoesElsewhere) {
+    const std::string whole = record_header(7, 0) +
+                              "key 103\nkey 120\nkey 119\nkey 121\nkey 120\nkey 120\n";
+    enum class Goes { Beside, ToTemporaryFolder, ToStandardError };
+    for (const Goes goes : {Goes::Beside, Goes::ToTemporaryFolder, Goes::ToStandardError}) {
+        const TempDir dir;
+        write_text_file(dir.file("debug"), "0\n");
+        fs::create_directory(dir.file("games"));
+        fs::create_directory(dir.file("tmp"));
+        CommandLine command;
+        command.seed = 7;
+        command.record_path = dir.file("games/game.rec");
+        std::ostringstream out, err;
+        auto prepared = prepare_game(command, dir.file("debug").c_str(), 0, out, err);
+        ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err.str();
+        GameStart& start = std::get<GameStart>(prepared);
+        ProgramEnd end;
+        const std::size_t taken = record_header(7, 0).size() + 12;  // a key and a half
+        {
+            const FileSizeLimit limit(taken);
+            ScreenLog terminal(keys("gxwyxx"));
+            end = play_prepared(terminal, start);
+        }
+        EXPECT_EQ(end.status, 0) << "the game went on to its end";
+        EXPECT_EQ(read_text(dir.file("games/game.rec")), whole.substr(0, taken));
+        EXPECT_EQ(start.record->error(),
+                  "cannot write record file '" + dir.file("games/game.rec") + "': File too large");
+        if (goes != Goes::Beside) fs::remove_all(dir.file("games"));
+        ::setenv("TMPDIR", dir.file(goes == Goes::ToTemporaryFolder ? "tmp" : "none").c_str(), 1);
+        EXPECT_EQ(keep_record(*start.record, end.status, err), 1);
+        ::unsetenv("TMPDIR");
+
+        const std::string said = "zolm: " + start.record->error();
+        if (goes == Goes::ToStandardError) {
+            EXPECT_EQ(err.str(),
+                      said + ", nor any other file; here is the whole record:\n" + whole);
+            continue;
+        }
+        const std::string folder = dir.file(goes == Goes::Beside ? "games" : "tmp");
+        const std::string in = said + "; the whole record is in '";
+        ASSERT_EQ(err.str().rfind(in + folder + "/game.rec.", 0), 0U) << err.str();
+        const std::string name =
+            err.str().substr(in.size(), err.str().find("' instead") - in.size());
+        EXPECT_EQ(err.str(), in + name + "' instead\n");
+        EXPECT_EQ(read_text(name), whole);
+    }
 }
 
 // A game killed in the middle of writing a key line: the keys before it come back, one

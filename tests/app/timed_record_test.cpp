@@ -92,7 +92,7 @@ TEST(UnseenReplay, ShowsOnlyWhereTheKeyboardGoesOn) {
     start.seed = victory.seed;
     start.debug_value = victory.debug_value;
     start.replay_keys.assign(victory.keys.begin(), victory.keys.begin() + 300);
-    start.replay_shown = false;
+    start.replay_screens = ReplayingBackend::Screens::NoneShown;
     start.replay_turn = note_turn;
     struct Page : ScriptedBackend {
         Page() : ScriptedBackend({}) {}
@@ -110,7 +110,7 @@ TEST(UnseenReplay, ShowsOnlyWhereTheKeyboardGoesOn) {
     EXPECT_EQ(g_turns, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 300}, {256, 300}}));
 
     // The terminal's --replay shows each one.
-    start.replay_shown = true;
+    start.replay_screens = ReplayingBackend::Screens::EachShown;
     start.replay_turn = nullptr;
     TimedScript terminal({});
     ReplayingBackend shown(terminal, start.replay_keys);

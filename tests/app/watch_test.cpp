@@ -59,7 +59,7 @@ public:
     }
     void show(const Screen& screen) override { last = screen; }
     void set_title(std::string_view title) override { titles.emplace_back(title); }
-    void set_status_line(std::string_view line) override { lines.emplace_back(line); }
+    void set_line_below(std::string_view line) override { lines.emplace_back(line); }
 
     struct Wait {
         milliseconds at;

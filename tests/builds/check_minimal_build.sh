@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A clean clone built where the test libraries are not installed: the README's play
-# command configures and builds the game with a compiler and CMake alone, and the
-# README's test command then fails at once, naming the Debian packages to install.
+# A clean clone built where the test libraries and zlib are not installed: the README's
+# play command configures and builds the game with a compiler and CMake alone, links to
+# games are refused with a message saying why, and the README's test command then fails
+# at once, naming the Debian packages to install.
 #
 #   tests/builds/check_minimal_build.sh [REPOSITORY]
 #
@@ -14,8 +15,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-# What the tests use beyond a compiler and CMake.
-packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev libncurses-dev)
+# What the tests use beyond a compiler and CMake, and zlib, which links use.
+packages=(libgtest-dev libgmock-dev googletest libbenchmark-dev libncurses-dev zlib1g-dev)
 
 build_and_check() { # build_and_check SCRATCH REPOSITORY [CMAKE_ARGS...]
     local scratch=$1 repo=$2 failures=0 status=0 failed pkg
@@ -29,6 +30,10 @@ build_and_check() { # build_and_check SCRATCH REPOSITORY [CMAKE_ARGS...]
         { tail -40 "$scratch/build.log"; echo "FAIL: build"; return 1; }
     [[ $(./build/zolm --version | head -1) == "zolm "* ]] || fail "the game does not run"
     [[ -f build/fuzz/libzolm_checks.a ]] || fail "the fuzz checks library was not built"
+    local link_error link_status=0
+    link_error=$(./build/zolm --link README.md 2>&1 >/dev/null) || link_status=$?
+    [[ $link_status == 64 && $link_error == *"built without zlib"* ]] ||
+        fail "links not refused without zlib ($link_status): $link_error"
     for pkg in libgtest-dev libbenchmark-dev; do
         grep -q "$pkg" "$scratch/configure.log" || fail "configure does not name $pkg"
     done
@@ -93,6 +98,7 @@ else
     echo "not root, or no mount namespace: the test libraries are hidden from CMake only"
     mkdir "$scratch/build"
     build_and_check "$scratch/build" "$repo" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_Curses=ON
+        -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_DISABLE_FIND_PACKAGE_Curses=ON \
+        -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON
 fi
 echo "minimal build checks passed ($((SECONDS - start)) s)"

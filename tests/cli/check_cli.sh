@@ -34,6 +34,9 @@ for option in --help --version; do
     "$zolm" $option >/dev/full 2>full.err
     check "$option to a full disk" "1 zolm: write error: No space left on device" \
         "$? $(cat full.err)"
+    "$zolm" $option >&- 2>closed.err
+    check "$option to a closed output" "1 zolm: write error: Bad file descriptor" \
+        "$? $(cat closed.err)"
 done
 
 play usage '' --seed 7 --bogus
@@ -295,8 +298,46 @@ for args in "--daily --seed 7" "--daily --watch whole.rec" "--history whole.rec 
     grep -q "cannot be used together" conflict.err || fail "error for $args: $(cat conflict.err)"
 done
 play csv_alone '' --csv
-check "--csv without --history" "64 zolm: option '--csv' needs '--history FILE'" \
+check "--csv without --history" "64 zolm: option '--csv' needs '--history FILE' or '--board FILE'" \
     "$(status csv_alone) $(head -1 csv_alone.err)"
+
+# Standard streams the caller closed: the record holds record lines only, and replays.
+printf "$quit_keys" | "$zolm" --seed 7 --record closed-out.rec >&-
+check "stdout closed" "0" "$?"
+printf "$quit_keys" | "$zolm" --seed 7 --record closed-err.rec 2>&- >/dev/null
+check "stderr closed" "0" "$?"
+"$zolm" --seed 7 --record closed-in.rec <&- >/dev/null
+check "stdin closed: the end of the keys at once" "255" "$?"
+for rec in closed-out closed-err; do
+    cmp -s whole.rec "$rec.rec" || fail "$rec: the record holds more than its lines"
+done
+check "stdin closed: the header alone" "$(head -3 whole.rec)" "$(cat closed-in.rec)"
+
+# A record that grows past ulimit -f: the game is not killed, goes on to its end, and
+# the whole record, no file holding it, comes on standard error (a pipe, past the
+# limit's reach); the status is 1.
+long_keys="gx$(printf '8%.0s' $(seq 200))wyxx"
+(ulimit -f 1; printf "$long_keys" | "$zolm" --seed 7 --record limited.rec 2>&1 >/dev/null) |
+    cat >limited.err
+check "past ulimit -f: status" 1 "$?"
+check "past ulimit -f: the file's part" 1024 "$(wc -c <limited.rec)"
+check "past ulimit -f: the message" "zolm: cannot write record file 'limited.rec': File too \
+large, nor any other file; here is the whole record:" "$(head -1 limited.err)"
+tail -n +2 limited.err >limited-whole.rec
+printf "$long_keys" | "$zolm" --seed 7 --record unlimited.rec >/dev/null
+cmp -s unlimited.rec limited-whole.rec || fail "past ulimit -f: the record on stderr is not whole"
+
+# Only a record is written over.
+play overwrite "$quit_keys" --seed 7 --record debug
+check "--record debug" "64 zolm: cannot write record file 'debug': it is not a zolm record \
+(its first line is \"0\"), and only a record is written over; name another file" \
+    "$(status overwrite) $(cat overwrite.err)"
+check "--record debug leaves it" 0 "$(cat debug)"
+
+# An argument's control bytes are spelled out, never sent to the terminal.
+play control '' --seed $'\e]0;x\a\e[2J'
+check "control bytes in a message" "64 zolm: '\\x1b]0;x\\x07\\x1b[2J' is not a seed (a whole \
+number from 0 to 18446744073709551615)" "$(status control) $(head -1 control.err)"
 
 if ((failures > 0)); then
     echo "$failures command-line check(s) failed"

@@ -105,8 +105,8 @@ TEST_F(EndOfDay, TrimsOfTheKnownBugReports) {
         game.rating = 5;
         game.known_reports[ReportKind::MinorBug] = k.known;
         game.false_reports[ReportKind::MinorBug] = k.false_count;
-        game.released_minor_bugs = k.released;
-        game.actual_minor_bugs = k.actual;
+        game.released_bugs[ReportKind::MinorBug] = k.released;
+        game.actual_bugs[ReportKind::MinorBug] = k.actual;
         DrawsByRange draws({k.r, 9}, {});
         night();
         EXPECT_EQ(game.known_reports[ReportKind::MinorBug], k.known_after) << k.why;
@@ -116,8 +116,8 @@ TEST_F(EndOfDay, TrimsOfTheKnownBugReports) {
     start_new_game(0, 0);
     game.known_reports[ReportKind::MinorBug] = 20;
     game.known_reports[ReportKind::MajorBug] = 20;
-    game.released_major_bugs = 30;
-    game.actual_major_bugs = 4;
+    game.released_bugs[ReportKind::MajorBug] = 30;
+    game.actual_bugs[ReportKind::MajorBug] = 4;
     DrawsByRange draws({9, 9}, {});
     night();
     EXPECT_EQ(game.known_reports[ReportKind::MajorBug], 4)
@@ -127,8 +127,8 @@ TEST_F(EndOfDay, TrimsOfTheKnownBugReports) {
 
 TEST_F(EndOfDay, GrowthSeesTheTrimmedListsAndDrawsInOrder) {
     game.known_reports[ReportKind::MinorBug] = 50;
-    game.actual_minor_bugs = 3;
-    game.released_minor_bugs = 3;
+    game.actual_bugs[ReportKind::MinorBug] = 3;
+    game.released_bugs[ReportKind::MinorBug] = 3;
     ScopedRandom draws({{10, 2},            // minor trim: 50 known become 3
                         {10, 9},            // major trim drawn although it applies anyway
                         {10, 5}, {6, 5},    // 3 actual, 3 genuine: one night in ten, 5 / 3
@@ -164,10 +164,10 @@ TEST_F(EndOfDay, WhenBugReportsGrow) {
     };
     for (const Case& k : cases) {
         start_new_game(0, 0);
-        game.actual_minor_bugs = k.actual;
+        game.actual_bugs[ReportKind::MinorBug] = k.actual;
         game.known_reports[ReportKind::MinorBug] = k.known;
         game.false_reports[ReportKind::MinorBug] = k.false_count;
-        game.released_minor_bugs = k.released;
+        game.released_bugs[ReportKind::MinorBug] = k.released;
         game.new_reports[ReportKind::MinorBug] = k.waiting;
         Draws script = {{10, 9}, {10, 9}};
         if (k.grows) {

@@ -94,14 +94,14 @@ TEST_F(NewGame, StartingValues) {
     run_routine(keys("c "), new_game);
     EXPECT_TRUE(draws->all_used());
     const GameState& g = game;
-    EXPECT_EQ(g.actual_minor_bugs, 29);
-    EXPECT_EQ(g.actual_major_bugs, 14);
-    EXPECT_EQ(g.db_backlog_minor_bugs, 29);
-    EXPECT_EQ(g.db_backlog_major_bugs, 14);
-    EXPECT_EQ(g.released_minor_bugs, 29);
-    EXPECT_EQ(g.released_major_bugs, 14);
-    EXPECT_EQ(g.start_minor_bugs, 29);
-    EXPECT_EQ(g.start_major_bugs, 14);
+    EXPECT_EQ(g.actual_bugs[ReportKind::MinorBug], 29);
+    EXPECT_EQ(g.actual_bugs[ReportKind::MajorBug], 14);
+    EXPECT_EQ(g.db_backlog_bugs[ReportKind::MinorBug], 29);
+    EXPECT_EQ(g.db_backlog_bugs[ReportKind::MajorBug], 14);
+    EXPECT_EQ(g.released_bugs[ReportKind::MinorBug], 29);
+    EXPECT_EQ(g.released_bugs[ReportKind::MajorBug], 14);
+    EXPECT_EQ(g.start_bugs[ReportKind::MinorBug], 29);
+    EXPECT_EQ(g.start_bugs[ReportKind::MajorBug], 14);
     EXPECT_EQ(g.minutes_left, 120);
     EXPECT_EQ(g.rating, 30.0);
     EXPECT_EQ(g.fan_loyalty, 25.0);
@@ -123,18 +123,22 @@ TEST_F(NewGame, StartingValues) {
         EXPECT_EQ(g.false_reports[kind], 0);
         EXPECT_EQ(g.progress[kind], 0);
     }
-    EXPECT_EQ(g.found_minor_bugs + g.found_major_bugs + g.total_fixed_minor + g.total_fixed_major,
-              0);
+    for (ReportKind kind : kBugKinds) {
+        EXPECT_EQ(g.found_bugs[kind], 0);
+        EXPECT_EQ(g.total_fixed[kind], 0);
+    }
 }
 
 TEST_F(NewGame, NoBugsAtAllWhenBothDrawsAreZero) {
     ScopedRandom draws({{30, 0}, {15, 0}});
     run_routine(keys("c "), new_game);
     EXPECT_TRUE(draws->all_used());
-    EXPECT_EQ(game.actual_minor_bugs + game.actual_major_bugs, 0);
-    EXPECT_EQ(game.released_minor_bugs + game.released_major_bugs, 0);
-    EXPECT_EQ(game.db_backlog_minor_bugs + game.db_backlog_major_bugs, 0);
-    EXPECT_EQ(game.start_minor_bugs + game.start_major_bugs, 0);
+    for (ReportKind kind : kBugKinds) {
+        EXPECT_EQ(game.actual_bugs[kind], 0);
+        EXPECT_EQ(game.released_bugs[kind], 0);
+        EXPECT_EQ(game.db_backlog_bugs[kind], 0);
+        EXPECT_EQ(game.start_bugs[kind], 0);
+    }
 }
 
 TEST_F(NewGame, TheBugCountsAreDrawnAfterTheIntroduction) {

@@ -1,11 +1,13 @@
 // The line mode on the real binary: each reference game, piped and in a terminal, gives
-// after each key exactly the rows that changed since the last wait, in reading order,
-// then the marked entry of a waiting menu; never an escape byte. Ctrl+L says the whole
+// after each key exactly the lines that changed since the last wait, in reading order
+// (the menus and messages, then the status panel's lines), then the marked entry of a
+// waiting menu; never an escape byte. Ctrl+L says the whole
 // screen and is never a key of the game; a record made in the line mode replays in
 // the terminal build byte for byte.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -76,14 +78,36 @@ Game load_game(const std::string& file) {
     return game;
 }
 
-// What the line mode says of `now` after `before`: the rows that changed and are not
-// blank, trailing blanks cut; the marked entry; an empty line when anything was said.
+// The rows of `now` beside which the status panel stands: when its first line is on
+// row 1 at column 45, each row whose text from column 45 begins as a line of the panel
+// (or of the counts under it) does, with a blank before it.
+std::vector<bool> panel_rows(const Rows& now) {
+    static const std::regex line(
+        R"((Fan loyalty: |\d+ hours \d+ minutes left|Current (game rating|ZOLM version|date): )"
+        R"(|Bugs: REL:|\d+\\\d+ (found|false)\.|\d+ (minor|major|global) (RFE's|bugs) are known\.).*)");
+    std::vector<bool> rows(kRows, false);
+    if (!now[0].substr(44).starts_with("Fan loyalty: ")) return rows;
+    for (std::size_t row = 0; row < kRows; ++row)
+        rows[row] = now[row][43] == ' ' && std::regex_match(now[row].substr(44), line);
+    return rows;
+}
+
+// What the line mode says of `now` after `before`: the lines that changed and are not
+// blank, trailing blanks cut, the menus' and messages' first (beside the panel, a row's
+// part left of it), then the panel's from its edge; the marked entry; an empty line
+// when anything was said.
 std::string said(const Rows& before, const Rows& now, const std::optional<ShownMenu>& menu) {
-    std::string text;
+    std::string text, panel;
+    const std::vector<bool> beside = panel_rows(now);
     for (std::size_t row = 0; row < kRows; ++row) {
-        const std::string line = trimmed(now[row]);
-        if (now[row] != before[row] && !line.empty()) text += line + "\n";
+        const std::size_t edge = beside[row] ? 44 : kColumns;
+        const std::string left = trimmed(now[row].substr(0, edge));
+        if (now[row].substr(0, edge) != before[row].substr(0, edge) && !left.empty())
+            text += left + "\n";
+        if (beside[row] && now[row].substr(44) != before[row].substr(44))
+            panel += trimmed(now[row].substr(44)) + "\n";
     }
+    text += panel;
     if (menu && menu->marked >= 1)
         text += "> " + trimmed(menu->entries[static_cast<std::size_t>(menu->marked - 1)]) + "\n";
     return text.empty() ? text : text + "\n";
@@ -151,7 +175,7 @@ std::string first_difference(const std::string& expected, const std::string& act
 class LinesPiped : public ::testing::TestWithParam<const char*> {};
 
 // Keys from a file, lines into a file: the whole game's text, exactly.
-TEST_P(LinesPiped, EachKeyGivesTheRowsThatChanged) {
+TEST_P(LinesPiped, EachKeyGivesTheLinesThatChanged) {
     const Game game = load_game(GetParam());
     const std::string seed = std::to_string(game.transcript.seed);
     TmuxPane pane("./zolm --lines --seed " + seed + " < keys > out 2> err\necho $? > status\n",
@@ -193,7 +217,7 @@ class LinesInTerminal : public ::testing::TestWithParam<const char*> {};
 // Typed key by key into a terminal that says it is dumb and is smaller than the game's
 // screen, as a braille display's might be: after each key, exactly that key's frame,
 // with the terminal's own line ends; the terminal's modes as they were, after.
-TEST_P(LinesInTerminal, EachKeyGivesTheRowsThatChanged) {
+TEST_P(LinesInTerminal, EachKeyGivesTheLinesThatChanged) {
     const Game game = load_game(GetParam());
     TmuxPane pane("while [ ! -e go ]; do sleep 0.01; done\nstty -g > before\n"
                   "TERM=dumb ./zolm --lines --seed " + std::to_string(game.transcript.seed) +
@@ -263,7 +287,8 @@ TEST(Lines, CtrlCAndTheEndOfTheKeys) {
     }
 }
 
-// A record watched in the line mode says each screen as it comes, as a replay does.
+// A record watched in the line mode says each screen as it comes, as a replay does,
+// and after each the viewer's line, which says where the watching is.
 TEST(Lines, ARecordWatched) {
     const Game game = load_game("first-screens.txt");
     std::string record = "zolm-record 1\nseed " + std::to_string(game.transcript.seed) +
@@ -279,11 +304,20 @@ TEST(Lines, ARecordWatched) {
     TmuxPane pane("mkfifo keys\nsleep 30 > keys &\n./zolm --lines --watch game.rec < keys > out\n"
                   "echo $? > status\nkill $!\n",
                   "0\n", {{"game.rec", record}});
-    const std::string whole = game_text(game, false);
-    EXPECT_TRUE(TmuxPane::eventually([&] { return pane.file("out") == whole; }));
+    const std::string keys = std::to_string(game.transcript.keys.size());
+    const std::string last = "key " + keys + " of " + keys;
+    EXPECT_TRUE(TmuxPane::eventually([&] {
+        return pane.file("out").find(last) != std::string::npos &&
+               pane.file("out").ends_with(", paused at the end: q leaves\n\n");
+    })) << pane.file("out");
     pane.write_file("keys", "q");
     EXPECT_EQ(pane.exit_status(), game.transcript.exit_status);
-    EXPECT_TRUE(same_text(whole, pane.file("out")));
+    const std::string out = pane.file("out");
+    const std::regex viewer_line("key [0-9]+ of " + keys + "[^\n]*\n\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), viewer_line),
+                            std::sregex_iterator()),
+              static_cast<std::ptrdiff_t>(game.transcript.keys.size() + 1));
+    EXPECT_TRUE(same_text(game_text(game, false), std::regex_replace(out, viewer_line, "")));
 }
 
 // Suspended and continued in a job-control shell: the whole screen again on coming

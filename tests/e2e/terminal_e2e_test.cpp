@@ -39,10 +39,11 @@ void reach_day_screen(TmuxPane& pane) {
 }
 
 // Two bytes typed at the shell, as hex in "typed"; the marker is split so that the
-// command's own echo does not show it.
+// command's own echo does not show it. "sane" says the shell's terminal is back in its
+// line mode: what is typed before then is read raw, and a CR does not end a line.
 const std::string kTypedAtTheShell =
     "stty raw -echo; printf 'TY''PE?'; dd bs=1 count=2 2>/dev/null | od -An -tx1 > typed; "
-    "stty sane";
+    "stty sane; echo > sane";
 
 const std::string kScript = "ulimit -c 0\nstty -g > before\n./zolm --seed 3\n"
                             "s=$?\nstty -g > after\necho $s > status\nprintf DONE\n" +
@@ -284,6 +285,7 @@ TEST(Terminal, ModifiedKeysOffWhileSuspendedAndOnAgainAfter) {
     ASSERT_TRUE(pane.shows("Stopped"));
     pane.send_bytes(kTypedAtTheShell + "\r");
     expect_modified_keys_off(pane);
+    ASSERT_TRUE(TmuxPane::eventually([&] { return !pane.file("sane").empty(); }));
     pane.send_bytes("fg\r");
     ASSERT_TRUE(shows_screen(pane, model_after("cx")));
     pane.send_key("C-Enter");
@@ -374,6 +376,34 @@ TEST(Terminal, HangUpEndsTheGame) {
     const int pid = pane.game_pid();
     pane.kill_pane();
     EXPECT_TRUE(TmuxPane::eventually([&] { return !process_alive(pid); }, 5s));
+}
+
+// Keys from the terminal, the screens into a pipe whose reader goes: the game ends at
+// its next screen as a hang-up ends it, by its signal, with the terminal's modes given
+// back and the keys so far in the record, drawn or in lines.
+TEST(Terminal, AClosedOutputEndsTheGame) {
+    for (const char* mode : {"", " --lines"}) {
+        TmuxPane pane(std::string("stty -g > before\n(./zolm --seed 3 --record r.rec") + mode +
+                      "; echo $? > status) | (head -c 10 > /dev/null; echo gone > head)\n"
+                      "stty -g > after\n");
+        ASSERT_TRUE(TmuxPane::eventually([&] { return pane.file("head") == "gone\n"; }));
+        pane.send_bytes("cx");
+        EXPECT_EQ(pane.exit_status(), 128 + SIGPIPE) << mode;
+        ASSERT_TRUE(TmuxPane::eventually([&] { return !pane.file("after").empty(); }));
+        EXPECT_EQ(pane.file("before"), pane.file("after")) << mode;
+        EXPECT_EQ(pane.file("r.rec"), "zolm-record 1\nseed 3\ndebug 0\nkey 99\n") << mode;
+    }
+}
+
+// With standard error closed, what the game says there (here that the screens go to a
+// file) never lands in the record file.
+TEST(Terminal, AClosedStandardErrorLeavesTheRecordAlone) {
+    TmuxPane pane("./zolm --seed 3 --record r.rec > screens 2>&-\necho $? > status\n");
+    ASSERT_TRUE(TmuxPane::eventually([&] { return !pane.file("screens").empty(); }));
+    pane.send_bytes("cxwyxx");
+    EXPECT_EQ(pane.exit_status(), 0);
+    EXPECT_EQ(pane.file("r.rec"), "zolm-record 1\nseed 3\ndebug 0\nkey 99\nkey 120\nkey 119\n"
+                                  "key 121\nkey 120\nkey 120\n");
 }
 
 class PipedKeys : public ::testing::Test {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstring>
 #include <string>
 
 #include "app/game_history.hpp"
@@ -173,6 +175,21 @@ TEST(WatchE2e, TheLineBelowTheScreenAndBothEndsOfARecord) {
     pane.send_bytes(typed);
     EXPECT_EQ(pane.exit_status(), 0);
     EXPECT_TRUE(shows_screen(pane, seek(record, record.keys.size()).screen));
+}
+
+// A crash while watching gives the terminal its own title back, as every other way
+// out does.
+TEST(WatchE2e, ACrashWhileWatchingGivesTheTitleBack) {
+    const Record record = record_of(reference("days.txt"));
+    for (const int crash : {SIGSEGV, SIGABRT}) {
+        TmuxPane pane("ulimit -c 0\n" + watch_script("--watch days.rec"), "0\n",
+                      {{"days.rec", record_text(record, record.keys.size())}});
+        ASSERT_TRUE(
+            TmuxPane::eventually([&] { return pane.title().starts_with("zolm watching"); }));
+        ::kill(pane.game_pid(), crash);
+        EXPECT_EQ(pane.exit_status(), 128 + crash);
+        EXPECT_TRUE(titled(pane, kShellTitle)) << strsignal(crash);
+    }
 }
 
 // A record cut in its last line: the warning, drawn over by the game, comes again

@@ -27,9 +27,9 @@ void expect_colour(const Screen& s, int row, int first, int last, int color) {
 }
 
 TEST_F(Credits, TheLogoIsThreeLettersOfFivePatternRowsEachDrawnTwice) {
-    const RoutineRun run = run_routine({}, [] { show_maker_banner(true); });
+    const RoutineRun run = run_routine({}, [] { draw_maker_banner(); });
     ASSERT_FALSE(run.ended);
-    EXPECT_TRUE(run.waits.empty()) << "no wait with no_wait";
+    EXPECT_TRUE(run.waits.empty()) << "drawing the banner waits for no key";
     const Screen& s = run.screen;
     std::vector<bool> used(kColumns + 1, false);
     for (int row = 1; row <= 10; ++row) {
@@ -70,8 +70,8 @@ TEST_F(Credits, TheLogoIsThreeLettersOfFivePatternRowsEachDrawnTwice) {
     EXPECT_EQ(console().text_color(), 7);
 }
 
-TEST_F(Credits, TheBannerWaitsUnlessToldNot) {
-    const RoutineRun run = run_routine(keys(" "), [] { show_maker_banner(false); });
+TEST_F(Credits, ShowingTheBannerWaitsForAKey) {
+    const RoutineRun run = run_routine(keys(" "), [] { show_maker_banner(); });
     EXPECT_FALSE(run.ended);
     EXPECT_EQ(run.waits.size(), 1u);
     EXPECT_FALSE(run.keys_left);

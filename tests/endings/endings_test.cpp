@@ -42,13 +42,13 @@ TEST_F(Endings, DurationOfTheGame) {
 
 TEST_F(Endings, SummaryLines) {
     GameState& g = game;
-    g.total_fixed_minor = 3;
-    g.total_fixed_major = 1;
-    g.total_closed_minor_rfes = 4;
-    g.total_closed_major_rfes = 2;
-    g.total_closed_global_rfes = 1;
-    g.actual_minor_bugs = 13;
-    g.actual_major_bugs = 6;
+    g.total_fixed[ReportKind::MinorBug] = 3;
+    g.total_fixed[ReportKind::MajorBug] = 1;
+    g.total_closed_rfes[ReportKind::MinorRfe] = 4;
+    g.total_closed_rfes[ReportKind::MajorRfe] = 2;
+    g.total_closed_rfes[ReportKind::GlobalRfe] = 1;
+    g.actual_bugs[ReportKind::MinorBug] = 13;
+    g.actual_bugs[ReportKind::MajorBug] = 6;
     g.version = 0.05;
     g.days_played = 10;
     write_final_summary("You have quit after ");
@@ -68,7 +68,7 @@ TEST_F(Endings, SummaryLines) {
 
 TEST_F(Endings, SummaryNumbersAtTheirWidths) {
     game.version = 1.0;
-    game.actual_minor_bugs = 10;  // fewer than at the start, with nothing fixed
+    game.actual_bugs[ReportKind::MinorBug] = 10;  // fewer than at the start, with nothing fixed
     write_final_summary("");
     const Screen& s = console().screen();
     EXPECT_EQ(row_text(s, 5), "65534 minor and 0 major bugs were created while updates.");

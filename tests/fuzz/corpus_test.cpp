@@ -36,7 +36,9 @@ TEST_P(CorpusReplay, EveryInputHoldsItsProperties) {
 INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplay,
                          ::testing::Values(Target{"debug_file", check_debug_file},
                                            Target{"game", check_game},
-                                           Target{"key_decoder", check_key_decoder}),
+                                           Target{"key_decoder", check_key_decoder},
+                                           Target{"links", check_links},
+                                           Target{"record", check_record}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -82,11 +82,11 @@ TEST_F(Panels, RatingVersionLoyaltyAndDate) {
 
 TEST_F(Panels, DebugLinesShowTheHiddenCounts) {
     game.debug_mode = true;
-    game.found_minor_bugs = 2;
-    game.found_major_bugs = 0;
+    game.found_bugs[ReportKind::MinorBug] = 2;
+    game.found_bugs[ReportKind::MajorBug] = 0;
     game.false_reports[ReportKind::MinorBug] = 3;
     game.false_reports[ReportKind::MajorBug] = 65535;
-    game.actual_minor_bugs = 14;
+    game.actual_bugs[ReportKind::MinorBug] = 14;
     draw_status_panel();
     const Screen& s = console().screen();
     EXPECT_EQ(panel_row(7), "Bugs: REL:12\\5; A:14\\5.");
@@ -141,10 +141,10 @@ TEST_F(Panels, KnowledgePanel) {
 
 TEST_F(Panels, KnowledgeLinesOverTheDebugLinesKeepLongerTails) {
     game.debug_mode = true;
-    game.released_minor_bugs = 12345;
-    game.released_major_bugs = 1234;
-    game.actual_minor_bugs = 12345;
-    game.actual_major_bugs = 1234;
+    game.released_bugs[ReportKind::MinorBug] = 12345;
+    game.released_bugs[ReportKind::MajorBug] = 1234;
+    game.actual_bugs[ReportKind::MinorBug] = 12345;
+    game.actual_bugs[ReportKind::MajorBug] = 1234;
     draw_status_panel();
     const std::string debug_line = panel_row(7);
     ASSERT_EQ(debug_line, "Bugs: REL:12345\\1234; A:12345\\1234.");
@@ -166,34 +166,26 @@ TEST_F(Panels, AKnowledgeLinePastColumn80ContinuesOnTheNextRow) {
     EXPECT_EQ(panel_row(8), "0 major RFE's are known.  (0%)");
 }
 
-// What a screen reader is told of the panel: its lines as the screen shows them, with
-// what the screens put under it, and no more.
-TEST_F(Panels, ThePanelAsAScreenReaderIsToldIt) {
-    using Lines = std::vector<std::string>;
-    const Lines status = {"Fan loyalty: 25.00", "2 hours 0 minutes left",
-                          "Current game rating: 30.0%", "Current ZOLM version: Gamma 1",
-                          "Current date: 1996.01.28"};
+// Where a screen reader finds the panel: its rows from column 45, with what the screens
+// put under it, and no more.
+TEST_F(Panels, WhereAScreenReaderFindsThePanel) {
     const Screen& s = console().screen();
-    EXPECT_EQ(status_panel_said(s), Lines{}) << "a blank screen has none";
+    EXPECT_EQ(status_panel_place(s), std::nullopt) << "a blank screen has none";
 
     draw_status_panel();
     goto_xy(3, 5);
     write_text("Program");
     goto_xy(20, 20);
     write_text("A message far below");
-    EXPECT_EQ(status_panel_said(s), status) << "the menu beside it and the message are not its";
+    EXPECT_EQ(status_panel_place(s), (PanelPlace{45, 1, 5}))
+        << "the menu beside it and the message are not its";
 
     game.debug_mode = true;
     draw_status_panel();
     draw_knowledge_panel(45, 7);
     draw_bug_lines(13);
-    Lines work = status;
-    for (const char* line : {"0 minor RFE's are known.  (0%)", "0 major RFE's are known.  (0%)",
-                             "0 global RFE's are known. (0%)", "0 minor bugs are known.   (0%)",
-                             "0 major bugs are known.   (0%)", "Bugs: REL:12\\5; A:12\\5.",
-                             "0\\0 found."})
-        work.push_back(line);
-    EXPECT_EQ(status_panel_said(s), work) << "the work menu's panel, the hidden counts on";
+    EXPECT_EQ(status_panel_place(s), (PanelPlace{45, 1, 14}))
+        << "the work menu's panel, the hidden counts on";
 
     // A menu entry that runs across the panel's edge ends it.
     start_new_game();
@@ -202,12 +194,17 @@ TEST_F(Panels, ThePanelAsAScreenReaderIsToldIt) {
     write_text("Change policy to \"I had to throw away many RFE's because they are bad.\"");
     goto_xy(45, 7);
     write_text("below the entry");
-    EXPECT_EQ(status_panel_said(s), Lines(status.begin(), status.begin() + 4));
+    EXPECT_EQ(status_panel_place(s), (PanelPlace{45, 1, 4}));
 
     clear_screen();
     goto_xy(45, 1);
     write_text("Fan mail: 3 letters");
-    EXPECT_EQ(status_panel_said(s), Lines{}) << "text there that is not the panel";
+    EXPECT_EQ(status_panel_place(s), std::nullopt) << "text there that is not the panel";
+    clear_screen();
+    draw_status_panel();
+    goto_xy(1, 1);
+    write_text(std::string(44, '-'));
+    EXPECT_EQ(status_panel_place(s), std::nullopt) << "a first row that runs into it";
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ class Mail : public InternetMenu, public ::testing::WithParamInterface<MailCase>
 TEST_P(Mail, BringsReportsByTheCountRules) {
     const MailCase& c = GetParam();
     game.rating = c.rating;
-    game.released_minor_bugs = c.released_minor;
-    game.released_major_bugs = c.released_major;
+    game.released_bugs[ReportKind::MinorBug] = c.released_minor;
+    game.released_bugs[ReportKind::MajorBug] = c.released_major;
     game.known_reports[ReportKind::MinorBug] = c.known_minor;
     game.false_reports[ReportKind::MinorBug] = c.false_minor;
     std::vector<Draw> draws = c.draws;
@@ -64,8 +64,8 @@ TEST_P(Mail, BringsReportsByTheCountRules) {
     EXPECT_EQ(game.known_reports[ReportKind::MinorRfe], c.counts[2]);
     EXPECT_EQ(game.known_reports[ReportKind::MajorRfe], c.counts[3]);
     EXPECT_EQ(game.known_reports[ReportKind::GlobalRfe], c.counts[4]);
-    EXPECT_EQ(game.db_backlog_minor_bugs, c.counts[0]);
-    EXPECT_EQ(game.db_backlog_major_bugs, c.counts[1]);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MinorBug], c.counts[0]);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MajorBug], c.counts[1]);
     EXPECT_EQ(game.minutes_left, 90);
     EXPECT_TRUE(game.mail_checked_today);
 }
@@ -119,8 +119,8 @@ TEST_F(InternetMenu, SpamDayCostsAnotherHalfHour) {
 // changes nothing, but takes the same draws as a reading.
 TEST_F(InternetMenu, SecondMailOfTheDayIsRefused) {
     game.mail_checked_today = true;
-    game.released_minor_bugs = 5;
-    game.released_major_bugs = 3;
+    game.released_bugs[ReportKind::MinorBug] = 5;
+    game.released_bugs[ReportKind::MajorBug] = 3;
     ScopedRandom random({{5, 4}, {3, 2}, {5, 3}, {2, 1}, {1, 0}, {3, 0}, {3, 2}});
 
     const RoutineRun run = run_routine(keys("x w"), internet_menu);
@@ -131,7 +131,7 @@ TEST_F(InternetMenu, SecondMailOfTheDayIsRefused) {
     EXPECT_EQ(row_text(run.waits[1], 5).substr(0, 13), "  Check mail.");
     EXPECT_EQ(game.minutes_left, 120);
     for (ReportKind kind : kAllKinds) EXPECT_EQ(game.known_reports[kind], 0);
-    EXPECT_EQ(game.db_backlog_minor_bugs, 0);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MinorBug], 0);
     EXPECT_TRUE(game.mail_checked_today);
 }
 
@@ -161,7 +161,7 @@ TEST_F(InternetMenu, SiteEntryLeavesThePanelWhole) {
 
 // Reaching 100 does not end anything here: the menu stays open after the upload.
 TEST_F(InternetMenu, StaysOpenAfterAnUploadReachesTheTop) {
-    game.implemented_global_since_upload = 12;
+    game.implemented_since_upload[ReportKind::GlobalRfe] = 12;
 
     const RoutineRun run = run_routine(keys("22x w"), internet_menu);
 

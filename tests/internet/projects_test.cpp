@@ -73,8 +73,8 @@ TEST_F(Projects, SiteUpdateGainGrowsWithRatingOverLoyalty) {
 // Three uses clear the screen and return to the menu at once; the fourth pays out.
 TEST_F(Projects, BugDatabaseUpdatePaysOutEveryFourthUse) {
     game.minutes_left = 500;
-    game.db_backlog_minor_bugs = 10;
-    game.db_backlog_major_bugs = 3;
+    game.db_backlog_bugs[ReportKind::MinorBug] = 10;
+    game.db_backlog_bugs[ReportKind::MajorBug] = 3;
 
     const RoutineRun run = run_routine(keys("22xxxx w"), projects_menu);
 
@@ -89,8 +89,8 @@ TEST_F(Projects, BugDatabaseUpdatePaysOutEveryFourthUse) {
     EXPECT_EQ(left_text(run.waits[6], 2), "10 minor bugs;");
     EXPECT_DOUBLE_EQ(game.fan_loyalty, 26.1);
     EXPECT_EQ(game.db_update_progress, 0);
-    EXPECT_EQ(game.db_backlog_minor_bugs, 0);
-    EXPECT_EQ(game.db_backlog_major_bugs, 0);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MinorBug], 0);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MajorBug], 0);
     EXPECT_EQ(game.minutes_left, 380);
 }
 
@@ -108,8 +108,8 @@ TEST_F(Projects, CompletedBugDatabaseUpdateListsTheBacklog) {
                           Case{1000, 0, 90, true, 100, "Fan loyalty - 90.0 > 100.0"}}) {
         start_fresh_game(c.debug);
         game.fan_loyalty = c.loyalty;
-        game.db_backlog_minor_bugs = c.minor;
-        game.db_backlog_major_bugs = c.major;
+        game.db_backlog_bugs[ReportKind::MinorBug] = c.minor;
+        game.db_backlog_bugs[ReportKind::MajorBug] = c.major;
         game.db_update_progress = 75;
 
         const RoutineRun run = run_routine(keys("22x w"), projects_menu);
@@ -155,8 +155,8 @@ TEST_F(Projects, DiscardForgetsTheBugReports) {
         game.false_reports[kind] = 4;
         game.new_reports[kind] = 3;
     }
-    game.db_backlog_minor_bugs = 6;
-    game.db_backlog_major_bugs = 2;
+    game.db_backlog_bugs[ReportKind::MinorBug] = 6;
+    game.db_backlog_bugs[ReportKind::MajorBug] = 2;
     game.progress[ReportKind::MinorBug] = 50;
 
     const RoutineRun run = run_routine(keys("2222x w"), projects_menu);
@@ -168,8 +168,8 @@ TEST_F(Projects, DiscardForgetsTheBugReports) {
         EXPECT_EQ(game.false_reports[kind], bug ? 0 : 4);
         EXPECT_EQ(game.new_reports[kind], 3);
     }
-    EXPECT_EQ(game.db_backlog_minor_bugs, 6);
-    EXPECT_EQ(game.db_backlog_major_bugs, 2);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MinorBug], 6);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MajorBug], 2);
     EXPECT_EQ(game.progress[ReportKind::MinorBug], 50);
     EXPECT_EQ(game.minutes_left, 120);
 }

@@ -39,8 +39,8 @@ TEST_P(CheckDatabase, CollectsTheWaitingReports) {
         game.known_reports[kind] = 2;
         game.false_reports[kind] = 1;
     }
-    game.db_backlog_minor_bugs = 5;
-    game.db_backlog_major_bugs = 5;
+    game.db_backlog_bugs[ReportKind::MinorBug] = 5;
+    game.db_backlog_bugs[ReportKind::MajorBug] = 5;
     ScopedRandom random({c.false_shares.begin(), c.false_shares.end()});
 
     const RoutineRun run = run_routine(keys(" "), check_database);
@@ -62,8 +62,8 @@ TEST_P(CheckDatabase, CollectsTheWaitingReports) {
         EXPECT_EQ(game.false_reports[kind], 1 + c.false_shares[i].value);
         EXPECT_EQ(game.new_reports[kind], 0);
     }
-    EXPECT_EQ(game.db_backlog_minor_bugs, 5 + c.new_reports[0]);
-    EXPECT_EQ(game.db_backlog_major_bugs, 5 + c.new_reports[1]);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MinorBug], 5 + c.new_reports[0]);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MajorBug], 5 + c.new_reports[1]);
     EXPECT_EQ(game.minutes_left, 60);
 }
 

@@ -1,6 +1,7 @@
-// The line mode's text: frames of changed rows, the marked entry, the whole screen.
+// The line mode's text: frames of changed lines, the marked entry, the whole screen.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "console/menu.hpp"
@@ -74,6 +75,34 @@ TEST(LineWriter, TheWholeScreenAgainWithItsMenu) {
     EXPECT_EQ(lines.whole(),
               std::string(49, ' ') + "Fan loyalty: 25.00\n  Program\n  Internet\nWorking...\n\n")
         << "a wait without a menu";
+}
+
+// With the panel's place known, a frame says the menu's side of each row, its blanks
+// in front kept, then the panel's changed lines from its edge; so does the whole screen.
+TEST(LineWriter, ThePanelsLinesComeAfterTheMenusFromItsEdge) {
+    const Menu menu = two_entries();
+    LineWriter lines([](const Screen& shown) -> std::optional<PanelPlace> {
+        if (shown.at(45, 1).ch != 'F') return std::nullopt;
+        return PanelPlace{45, 1, 5};
+    });
+    Screen screen;
+    put(screen, 3, 5, "Program");
+    put(screen, 3, 7, "Internet");
+    put(screen, 1, 5, ">");
+    put(screen, 45, 1, "Fan loyalty: 25.00");
+    put(screen, 45, 5, "Current date: 1996.01.28");
+    lines.menu_shown(MenuWait{menu, 1});
+    EXPECT_EQ(lines.frame(screen),
+              "> Program\n  Internet\nFan loyalty: 25.00\nCurrent date: 1996.01.28\n> Program\n\n");
+
+    put(screen, 1, 5, " ");
+    put(screen, 1, 7, ">");
+    put(screen, 45, 1, "Fan loyalty: 24.24");
+    lines.menu_shown(MenuWait{menu, 2});
+    EXPECT_EQ(lines.frame(screen), "  Program\n> Internet\nFan loyalty: 24.24\n> Internet\n\n")
+        << "the date beside the entry the marker left is not said again";
+    EXPECT_EQ(lines.whole(),
+              "  Program\n> Internet\nFan loyalty: 24.24\nCurrent date: 1996.01.28\n> Internet\n\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // screen, the status panel and the menu when asked.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ const std::vector<Write> kDay = {{3, 5, "Program"},
                                  {3, 9, "Think of new features"},
                                  {3, 11, "Test ZOLM"},
                                  {45, 1, "Fan loyalty: 25.00"},
+                                 {45, 3, "Current game rating: 30.0%"},
                                  {45, 5, "Current date: 1996.01.28"}};
+const PanelPlace kPanel{45, 1, 5};
 
 Screen day(std::vector<Write> more) {
     std::vector<Write> all = kDay;
@@ -43,6 +46,12 @@ Screen day(std::vector<Write> more) {
 MenuView main_menu(int marked) {
     return MenuView{1, {5, 7, 9, 11}, {"Program", "Internet", "Think of new features", "Test ZOLM"},
                     marked};
+}
+
+// The day screen's panel, where the screen shows one.
+std::optional<PanelPlace> day_panel(const Screen& screen) {
+    if (screen.at(45, 1).ch != 'F') return std::nullopt;
+    return kPanel;
 }
 
 TEST(Reading, WhatAKeyAnnounces) {
@@ -56,14 +65,16 @@ TEST(Reading, WhatAKeyAnnounces) {
     const Case cases[] = {
         {"the marker moved: the entry, its number and the count",
          day({{1, 5, ">"}}), day({{1, 7, ">"}}), 2, {"Internet, 2 of 4"}},
-        {"the marker and a message: the rows, their leading blanks left out",
+        {"the marker and a message: the lines, their leading blanks left out",
          day({{1, 5, ">"}}), day({{1, 7, ">"}, {20, 20, "Nothing new."}}), 2,
-         {"Program                                   Current date: 1996.01.28", "> Internet",
-          "Nothing new."}},
-        {"only figures changed: the figures, a row's on one line",
-         day({{45, 3, "Current game rating: 30.0%"}, {45, 4, "Bugs: 2\\3"}}),
-         day({{45, 3, "Current game rating: 31.5%"}, {45, 4, "Bugs: 1\\4"}}), 0,
-         {"31.5%", "1\\4"}},
+         {"Program", "> Internet", "Nothing new."}},
+        {"only figures changed: each with its words",
+         day({}), day({{45, 1, "Fan loyalty: 22.10"}, {45, 3, "Current game rating: 27.6%"}}), 0,
+         {"Fan loyalty: 22.10", "Current game rating: 27.6%"}},
+        {"a message and a figure: the message first",
+         day({{1, 9, ">"}}),
+         day({{1, 9, ">"}, {20, 20, "Nothing new."}, {45, 3, "Current game rating: 31.5%"}}), 3,
+         {"Nothing new.", "Current game rating: 31.5%"}},
         {"a key the menu ignores: the marked entry again", day({{1, 9, ">"}}),
          day({{1, 9, ">"}}), 3, {"Think of new features, 3 of 4"}},
         {"a row cleared and nothing more, at a menu: the marked entry",
@@ -74,43 +85,57 @@ TEST(Reading, WhatAKeyAnnounces) {
     };
     for (const Case& c : cases) {
         const MenuView menu = main_menu(c.marked);
-        const ScreenChange change = screen_change(c.before, c.now, c.marked ? &menu : nullptr);
+        const ScreenChange change =
+            screen_change(c.before, c.now, c.marked ? &menu : nullptr, day_panel(c.now));
         EXPECT_EQ(announcement(change), c.said) << c.name;
     }
 }
 
-TEST(Reading, TheWholeScreenAndTheMenu) {
-    const Screen screen = day({{1, 7, ">"}});
+TEST(Reading, TheWholeScreenThePanelAndTheMenu) {
+    const Screen screen = day({{1, 7, ">"}, {20, 20, "Nothing new."}});
     const MenuView menu = main_menu(2);
-    EXPECT_EQ(screen_said(screen, &menu),
-              (Lines{"Fan loyalty: 25.00",
-                     "Program                                   Current date: 1996.01.28",
-                     "> Internet", "Think of new features", "Test ZOLM", "Internet, 2 of 4"}));
-    EXPECT_EQ(screen_said(Screen{}, nullptr), Lines{});
+    EXPECT_EQ(screen_said(screen, &menu, kPanel),
+              (Lines{"Program", "> Internet", "Think of new features", "Test ZOLM", "Nothing new.",
+                     "Fan loyalty: 25.00", "Current game rating: 30.0%",
+                     "Current date: 1996.01.28", "Internet, 2 of 4"}));
+    EXPECT_EQ(screen_said(Screen{}, nullptr, std::nullopt), Lines{});
+    EXPECT_EQ(panel_said(screen, kPanel),
+              (Lines{"Fan loyalty: 25.00", "Current game rating: 30.0%", "Current date: 1996.01.28"}))
+        << "the menu beside it and the message are not its";
+    EXPECT_EQ(panel_said(screen, std::nullopt), Lines{"No status panel on this screen."});
     EXPECT_EQ(menu_said(&menu),
               (Lines{"Program", "Internet, marked", "Think of new features", "Test ZOLM"}));
     EXPECT_EQ(menu_said(nullptr), Lines{"No menu is waiting for a choice."});
 }
 
 // Each reading says what changed since the last one, however many screens came
-// between; the panel's lines are passed on, or it is said that there is none.
+// between; the panel is said where its finder places one.
 TEST(Reading, TheAnnouncerSaysWhatChangedSinceItsLastReading) {
-    Announcer announcer;
+    Announcer announcer(day_panel);
     const MenuView first = main_menu(1);
-    Reading reading = announcer.reading(day({{1, 5, ">"}}), &first, {"Fan loyalty: 25.00"});
-    EXPECT_EQ(reading.announcement.size(), 5u) << "the first screen, whole: five rows";
-    EXPECT_EQ(reading.panel, Lines{"Fan loyalty: 25.00"});
+    Reading reading = announcer.reading(day({{1, 5, ">"}}), &first);
+    EXPECT_EQ(reading.announcement,
+              (Lines{"> Program", "Internet", "Think of new features", "Test ZOLM",
+                     "Fan loyalty: 25.00", "Current game rating: 30.0%", "Current date: 1996.01.28"}))
+        << "the first screen, whole: the menu, then the panel";
+    EXPECT_EQ(reading.panel.front(), "Fan loyalty: 25.00");
     EXPECT_EQ(reading.menu.front(), "Program, marked");
 
     // Two keys answered without a reading (typed ahead): the marker went down twice.
     const MenuView third = main_menu(3);
-    reading = announcer.reading(day({{1, 9, ">"}}), &third, {});
+    reading = announcer.reading(day({{1, 9, ">"}}), &third);
     EXPECT_EQ(reading.announcement, Lines{"Think of new features, 3 of 4"});
-    EXPECT_EQ(reading.panel, Lines{"No status panel on this screen."});
 
-    reading = announcer.reading(day({{1, 9, ">"}}), nullptr, {});
+    reading = announcer.reading(day({{1, 9, ">"}}), nullptr);
     EXPECT_EQ(reading.announcement, Lines{}) << "no change and no menu";
     EXPECT_EQ(reading.menu, Lines{"No menu is waiting for a choice."});
+
+    reading = announcer.reading(screen_of({{30, 12, "Press any key"}}), nullptr);
+    EXPECT_EQ(reading.announcement, Lines{"Press any key"});
+    EXPECT_EQ(reading.panel, Lines{"No status panel on this screen."});
+
+    Announcer no_finder;
+    EXPECT_EQ(no_finder.reading(day({}), nullptr).panel, Lines{"No status panel on this screen."});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // What the browser tests share: the site served on 127.0.0.1, headless Chromium, a page
-// that fails the test on any console error, and the page's screen read through
-// window.zolm.screen().
+// that fails the test on any console error, the page's screen read through
+// window.zolm.screen(), axe-core and the virtual screen reader.
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -194,6 +194,33 @@ export function loadTranscript(name) {
     }
   }
   return t;
+}
+
+// The virtual screen reader (npm's @guidepup/virtual-screen-reader) as one classic
+// script, made once: run in a page, it leaves `virtualScreenReader.virtual` there.
+let virtualReader = null;
+export async function virtualReaderSource() {
+  if (!virtualReader) {
+    const esbuild = require('esbuild');
+    const built = await esbuild.build({
+      entryPoints: [require.resolve('@guidepup/virtual-screen-reader/browser.js')],
+      bundle: true, format: 'iife', globalName: 'virtualScreenReader', write: false, logLevel: 'error',
+    });
+    virtualReader = built.outputFiles[0].text;
+  }
+  return virtualReader;
+}
+
+// axe-core's violations on the page, each as "rule: targets" (none: []); `rules`
+// narrows the run to those rules, `within` to the elements of that selector.
+const axeSource = readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
+export async function axeViolations(page, rules = null, within = null) {
+  if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(axeSource);
+  return page.evaluate(async (only, selector) => {
+    const options = { resultTypes: ['violations'], ...(only ? { runOnly: { type: 'rule', values: only } } : {}) };
+    const result = await window.axe.run(selector ? { include: [selector] } : document, options);
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  }, rules, within);
 }
 
 export const TRANSCRIPTS = ['first-screens.txt', 'menu-keys.txt', 'days.txt', 'work.txt',

@@ -2,11 +2,13 @@
 // player may press, Ctrl+Enter included, and a soft keyboard's text), a lone Esc after
 // its wait, Ctrl-C ends the game and says so, "New game" starts another; the address's
 // parameters, good and bad; the page opened from disk; the screen scaled to the window,
-// its colours, its text copied. No console error anywhere.
+// its colours, its text copied; a wasm that does not compile, said by the game and by a
+// link's viewer. No console error anywhere else.
 //   node tests/web/page.test.mjs [SITE_DIR]
 import assert from 'node:assert/strict';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { deflateRawSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
 import {
@@ -74,6 +76,7 @@ test('a lone Esc is a key once its wait is over; Ctrl-Z is a key; Ctrl-C ends; N
   await settle(page);
   assert.equal(await page.evaluate(() => zolm.status), 255);
   assert.equal(await page.evaluate(() => zolm.how), 'interrupted');
+  assert.equal(await page.evaluate(() => zolm.state), 'ended');
   assert.match(await page.evaluate(() => zolm.message), /^Game over: the game was ended with Ctrl-C\b/);
   const ended = await readScreen(page);
   assert.ok(ended.text.some((row) => row.startsWith('^C')), 'the game wrote ^C');
@@ -89,6 +92,7 @@ test('a lone Esc is a key once its wait is over; Ctrl-Z is a key; Ctrl-C ends; N
   await settle(page);
   assert.equal(await page.evaluate(() => zolm.status), null);
   assert.equal(await page.evaluate(() => zolm.waiting), true);
+  assert.equal(await page.evaluate(() => zolm.state), 'playing');
   assert.equal(await page.evaluate(() => zolm.message), '');
   assert.equal((await readScreen(page)).text[0].trimEnd(), 'Textcolor? (G)reen, (C)yan, G(r)ay.');
   // A new game is a new seed, which the address names; the "debug" file stays.
@@ -116,6 +120,7 @@ test('the address: good and bad parameters', async () => {
   for (const [query, status, message] of cases) {
     await openGame(page, session.base + query);
     assert.equal(await page.evaluate(() => zolm.status), status, query);
+    assert.equal(await page.evaluate(() => zolm.state), status === null ? 'playing' : 'failed', query);
     assert.match(await page.evaluate(() => zolm.message), message, query);
     if (status === null) {
       assert.equal(await page.evaluate(() => zolm.waiting), true, query);
@@ -238,8 +243,9 @@ test('every key reaches the game as a terminal sends it, and so does a soft keyb
 });
 
 // The text-mode palette, by the computed colour of every cell of the last screen (the
-// credits hold every colour the game uses) and of a cell in the default colour.
-const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+// credits hold every colour the game uses) and of a cell in the default colour; dark
+// red lifted to 4.5:1 on black.
+const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#eb0000', '#aa00aa', '#aa5500', '#aaaaaa',
   '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
 
 test('each colour shows as its text-mode colour; the cursor is a text-mode underline', async () => {
@@ -313,4 +319,25 @@ test('a row selected with the mouse is copied as the row\'s text', async () => {
   assert.equal(await page.evaluate(() => zolm.status), null, 'the game goes on');
   assert.deepEqual(page.problems, []);
   await page.close();
+});
+
+test('a wasm that does not compile: the game and a link\'s viewer both say so, and nothing waits for it', async () => {
+  const context = await session.browser.createBrowserContext();  // no service worker of the others'
+  const page = await newPage(session, { context });
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().endsWith('/zolm.wasm')) request.respond({ status: 200, contentType: 'application/wasm', body: 'not wasm' });
+    else request.continue();
+  });
+  await page.goto(session.url({ seed: 1 }), { waitUntil: 'load' });
+  await page.waitForFunction(() => window.zolm && zolm.state === 'failed', { timeout: 10000 });
+  assert.match(await page.evaluate(() => zolm.message), /^The game could not be loaded: CompileError/);
+  const link = `${session.base}#g=${deflateRawSync('zolm-record 1\nseed 5\ndebug 0\nkey 103\n').toString('base64url')}`;
+  await page.goto('about:blank');
+  await page.goto(link, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.zolm && zolm.state === 'failed', { timeout: 10000 });
+  assert.match(await page.evaluate(() => zolm.message),
+    /^The game in this link cannot be shown: the game could not be loaded: WebAssembly\.compileStreaming\(\)/);
+  assert.equal(await page.evaluate(() => zolm.viewer), null);
+  await context.close();
 });

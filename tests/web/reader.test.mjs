@@ -1,24 +1,25 @@
 // The screen-reader mode. Each reference game played in it key by key: after each key
 // the live region says, once, what changed on the screen since the last wait, worked
-// out here from the transcript (the rows that changed, top to bottom, blank ones left
-// out; the marked entry, "Internet, 2 of 4", when only the marker moved; the figures
-// alone when only figures changed); the reading keys say the whole screen, the status
-// panel and the menu, and the record holds none of them. The switch comes first in the
-// tab order and is remembered; off, nothing is said and the keys are the game's.
+// out here from the transcript (the lines that changed, blank ones left out: the menus'
+// and messages' top to bottom, then the status panel's, each whole; the marked entry,
+// "Internet, 2 of 4", when only the marker moved); the reading keys say the whole
+// screen, the status panel and the menu, and the record holds none of them. A virtual
+// screen reader that follows the page says each announcement line for line, and at the
+// end how the game ended. The switch comes first in the tab order and is remembered;
+// off, nothing is said and the keys are the game's.
 // axe-core finds nothing with the mode on or off.
 //   node tests/web/reader.test.mjs [SITE_DIR]
 // The menus of the reference games come from the terminal build's zolm_menu_waits
 // (ZOLM_MENU_WAITS); skipped (exit status 77) when it is missing.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
+import { existsSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
 
 import {
-  TRANSCRIPTS, dataDir, loadTranscript, newPage, openGame, settle, sourceDir, startBrowser,
-  transcriptParams,
+  TRANSCRIPTS, axeViolations, dataDir, loadTranscript, newPage, openGame, settle, sourceDir,
+  startBrowser, transcriptParams, virtualReaderSource,
 } from './harness.mjs';
 
 const menuWaits = resolve(process.env.ZOLM_MENU_WAITS || join(sourceDir, 'build', 'tests', 'zolm_menu_waits'));
@@ -26,7 +27,6 @@ if (!existsSync(menuWaits)) {
   console.log(`SKIP: no ${menuWaits} (cmake --preset default && cmake --build build, or set ZOLM_MENU_WAITS)`);
   process.exit(77);
 }
-const axeSource = readFileSync(createRequire(join(sourceDir, 'web', 'package.json')).resolve('axe-core/axe.min.js'), 'utf8');
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -34,17 +34,23 @@ after(async () => { await session?.close(); });
 
 const SETTING = 'zolm.setting.reader';
 
-// A page that hears every announcement: each element added to the live region, as its
-// lines, in window.heard. mode: the remembered setting, "on", "off" or null (none).
+// A page that hears every announcement: the lines added to the live region at once, in
+// window.heard; and a virtual screen reader that follows the whole page from its start,
+// in window.listener. mode: the remembered setting, "on", "off" or null (none).
 async function listeningPage({ mode = 'on', context } = {}) {
   const page = await newPage(session, { context });
+  await page.evaluateOnNewDocument(`${await virtualReaderSource()}
+    document.addEventListener('DOMContentLoaded', () => {
+      const { virtual } = virtualScreenReader;
+      window.listener = virtual.start({ container: document.body }).then(() => virtual);
+    });`);
   await page.evaluateOnNewDocument((setting, value) => {
     if (value !== null) localStorage.setItem(setting, value);
     window.heard = [];
     new MutationObserver((records) => {
       for (const record of records) {
-        if (record.target.id !== 'reader-said') continue;
-        for (const node of record.addedNodes) window.heard.push([...node.querySelectorAll('p')].map((p) => p.textContent));
+        if (record.target.id !== 'reader-said' || !record.addedNodes.length) continue;
+        window.heard.push([...record.addedNodes].map((line) => line.textContent));
       }
     }).observe(document, { childList: true, subtree: true });
   }, SETTING, mode);
@@ -52,6 +58,25 @@ async function listeningPage({ mode = 'on', context } = {}) {
 }
 
 const heard = (page) => page.evaluate(() => window.heard.splice(0));
+
+// What the virtual screen reader said of the live regions since it was last asked: an
+// addition to the region is said at once, its lines one after the other, with commas,
+// and runs of blanks said as one, as text on a page is.
+const spoken = (page) => page.evaluate(async () => {
+  const listener = await window.listener;
+  const log = await listener.spokenPhraseLog();
+  await listener.clearSpokenPhraseLog();
+  return log.filter((phrase) => /^(polite|assertive): /.test(phrase));
+});
+const phrases = (announcements) => announcements.map((lines) =>
+  `polite: ${lines.map((line) => line.replace(/\s+/g, ' ')).join(', ')}`);
+
+// The announcements since the last look, in the region and as the virtual reader said
+// them (then `more`: what the page's other live region, the line under the screen, said).
+async function assertHeard(page, expected, where, more = []) {
+  assert.deepEqual(await heard(page), expected, where);
+  assert.deepEqual(await spoken(page), [...phrases(expected), ...phrases(more)], `${where}, as a screen reader says it`);
+}
 
 async function press(page, letter) {
   await page.keyboard.down('Alt');
@@ -65,22 +90,32 @@ async function press(page, letter) {
 
 const entrySaid = (menu) => `${menu.entries[menu.marked - 1]}, ${menu.marked} of ${menu.entries.length}`;
 
-// The words of `now` (runs of non-blanks) that hold or touch a cell that changed, and
-// whether every changed cell is in or beside one of them.
-function changedWords(before, now) {
-  const changed = [...now].map((ch, i) => ch !== before[i]);
-  const covered = changed.map(() => false);
-  const words = [];
-  for (const match of now.matchAll(/\S+/g)) {
-    const from = Math.max(match.index - 1, 0);
-    const to = Math.min(match.index + match[0].length + 1, now.length);
-    if (changed.slice(from, to).some(Boolean)) {
-      words.push(match[0]);
-      covered.fill(true, from, to);
-    }
-  }
-  return { words, covered: changed.every((c, i) => !c || covered[i]) };
+// The rows of `now` beside which the status panel stands: when its first line is on row
+// 1 at column 45, each row whose text from column 45 begins as a line of the panel (or
+// of the counts under it) does, with a blank before it.
+const PANEL_LINE = /^(Fan loyalty: |\d+ hours \d+ minutes left|Current (game rating|ZOLM version|date): |Bugs: REL:|\d+\\\d+ (found|false)\.|\d+ (minor|major|global) (RFE's|bugs) are known\.)/;
+function panelRows(now) {
+  if (!now[0].slice(44).startsWith('Fan loyalty: ')) return now.map(() => false);
+  return now.map((row) => row[43] === ' ' && PANEL_LINE.test(row.slice(44)));
 }
+
+// The lines that changed from `before` to `now`, without their blanks around them: the
+// menus' and messages' first, top to bottom (beside the panel, a row's part left of
+// it), then the panel's; blank ones left out.
+function changedLines(before, now) {
+  const beside = panelRows(now);
+  const lines = [];
+  const panel = [];
+  now.forEach((row, y) => {
+    const edge = beside[y] ? 44 : 80;
+    const left = row.slice(0, edge);
+    if (left !== before[y].slice(0, edge) && left.trim()) lines.push(left.trim());
+    if (beside[y] && row.slice(44) !== before[y].slice(44)) panel.push(row.slice(44).trim());
+  });
+  return [...lines, ...panel];
+}
+
+const BLANK = Array(25).fill(' '.repeat(80));
 
 // The announcement after a key, from the screen before it to the screen now (rows of
 // text) and the menu waiting now (null: none).
@@ -92,25 +127,19 @@ function expectedAnnouncement(before, now, menu) {
   const markerOnly = menu && changed.every((row) => menu.rows.includes(row + 1) &&
     [...now[row]].every((ch, i) => ch === before[row][i] || i === menu.markerColumn - 1));
   if (markerOnly && marked.length) return marked;
-  const figuresOnly = changed.every((row) => {
-    const { words, covered } = changedWords(before[row], now[row]);
-    return covered && words.every((word) => /[0-9]/.test(word));
-  });
-  const said = changed.filter((row) => now[row].trim() !== '')
-    .map((row) => (figuresOnly ? changedWords(before[row], now[row]).words.join(' ') : now[row].trim()));
+  const said = changedLines(before, now);
   return said.length ? said : marked;
 }
 
 function expectedScreen(now, menu) {
-  const said = now.map((row) => row.trim()).filter((row) => row !== '');
+  const said = changedLines(BLANK, now);
   return menu && menu.marked >= 1 ? [...said, entrySaid(menu)] : said;
 }
 
-// The status panel by its lines' own words, wherever a line stands at column 45.
-const PANEL_LINE = /^(Fan loyalty: |\d+ hours \d+ minutes left|Current (game rating|ZOLM version|date): |Bugs: REL:|\d+\\\d+ (found|false)\.|\d+ (minor|major|global) (RFE's|bugs) are known\.)/;
 function expectedPanel(now) {
-  if (!now[0].slice(44).startsWith('Fan loyalty: ')) return ['No status panel on this screen.'];
-  return now.filter((row) => row[43] === ' ' && PANEL_LINE.test(row.slice(44))).map((row) => row.slice(44).trimEnd());
+  const beside = panelRows(now);
+  const lines = now.filter((_, y) => beside[y]).map((row) => row.slice(44).trim());
+  return lines.length ? lines : ['No status panel on this screen.'];
 }
 
 function expectedMenu(menu) {
@@ -139,10 +168,9 @@ for (const name of TRANSCRIPTS) {
     assert.equal(menus.length, t.waits.length, 'a menu (or none) for each wait');
     const page = await listeningPage();
     await openGame(page, session.url(transcriptParams(t)));
-    let before = Array(25).fill(' '.repeat(80));
-    const check = async (expected, now, menu, where) => {
-      const said = await heard(page);
-      assert.deepEqual(said, expected.length ? [expected] : [], `${where}: the announcement`);
+    let before = BLANK;
+    const check = async (expected, now, menu, where, more = []) => {
+      await assertHeard(page, expected.length ? [expected] : [], `${where}: the announcement`, more);
       return now;
     };
     for (let i = 0; i < t.waits.length; i++) {
@@ -157,7 +185,7 @@ for (const name of TRANSCRIPTS) {
         for (const [letter, expected] of [['R', expectedScreen(now, menu)], ['P', expectedPanel(now)],
           ['E', expectedMenu(menu)]]) {
           await press(page, letter);
-          assert.deepEqual(await heard(page), [expected], `wait ${i + 1}: Alt+Shift+${letter}`);
+          await assertHeard(page, [expected], `wait ${i + 1}: Alt+Shift+${letter}`);
         }
       }
       await page.evaluate((b) => zolm.type(b), t.keys[i].bytes);
@@ -165,9 +193,10 @@ for (const name of TRANSCRIPTS) {
     }
     assert.equal(await page.evaluate(() => zolm.status), t.exit, 'exit status');
     const last = rowsOf(t.final, (await page.evaluate(() => zolm.screen())).rows);
-    await check(expectedAnnouncement(before, last, null), last, null, 'the last screen');
+    const over = await page.evaluate(() => zolm.message);  // how it ended, said after, whole
+    await check(expectedAnnouncement(before, last, null), last, null, 'the last screen', [[over]]);
     await press(page, 'R');
-    assert.deepEqual(await heard(page), [expectedScreen(last, null)], 'the last screen, whole');
+    await assertHeard(page, [expectedScreen(last, null)], 'the last screen, whole');
 
     // The reading keys are the page's: the record holds the game's keys and no more.
     const recorded = (await page.evaluate(() => zolm.record())).split('\n').filter((line) => line.startsWith('key '));
@@ -280,14 +309,6 @@ test('keys typed ahead: one announcement says what they changed together', async
   assert.deepEqual(await heard(page), [['Program, 1 of 4']]);
   await page.close();
 });
-
-async function axeViolations(page) {
-  await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const result = await window.axe.run(document);
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  });
-}
 
 test('axe-core finds nothing, the mode on and off, the keypad shown and hidden', async () => {
   for (const mode of ['off', 'on']) {

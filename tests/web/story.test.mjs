@@ -128,6 +128,7 @@ for (const name of TRANSCRIPTS) {
     await typeIn(page, '\x1b[H');
     assert.deepEqual(await viewer(page), { position: 0, length: t.keys.length, day: 0, speed: 1, paused: true, ended: '' });
     assert.equal(await page.evaluate(() => zolm.waiting), false, 'no game is played');
+    assert.equal(await page.evaluate(() => zolm.state), 'watching');
 
     for (let i = 0; i < t.keys.length; i++) {
       assert.equal(compareScreen(await readScreen(page), t.waits[i]), '', `stepping on, at wait ${i + 1}`);
@@ -187,6 +188,7 @@ for (const { file, at, how } of playOns) {
     if (how === 'key') await typeIn(page, 'p');
     else await page.click('.viewer button[aria-keyshortcuts="p"]');
     await page.waitForFunction(() => zolm.viewer === null && zolm.waiting, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => zolm.state), 'playing');
     assert.equal(await page.evaluate(() => location.hash), '', 'the address names no shared game');
     assert.equal(await page.evaluate(() => new URLSearchParams(location.search).get('seed')), t.seed);
     for (let i = at; i < t.keys.length; i++) {
@@ -460,5 +462,19 @@ test('?daily plays the seed of today\'s date, and its result names the day', asy
   const result = await copiedBy(page, '#copy-result');
   assert.match(result, new RegExp(`^Zarvotek, the game of the day ${today}: quit after 1 day: rating 30\\.0%, version Gamma 1\\.\n`));
   assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+// The same record makes the same characters in the terminal's --link as in the page.
+test('the terminal build\'s links are the page\'s, for every reference game', async () => {
+  const page = await newPage(session);
+  await openGame(page, session.url());
+  const site = await page.evaluate(() => location.origin + location.pathname);
+  for (const name of TRANSCRIPTS) {
+    const record = referenceRecord(loadTranscript(name));
+    const run = runNative(`link-${name}`, ['--link', 'game.rec', '--site', site], '', '0', { 'game.rec': record });
+    assert.equal(run.status, 0, run.stderr.toString());
+    assert.equal(run.stdout.toString(), `${await page.evaluate((r) => zolm.link(r), record)}\n`, name);
+  }
   await page.close();
 });

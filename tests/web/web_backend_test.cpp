@@ -10,6 +10,8 @@
 #include <emscripten.h>
 
 #include "console/menu.hpp"
+#include "web/page_json.hpp"
+#include "web/tell_page.hpp"
 #include "web/web_backend.hpp"
 
 namespace {
@@ -18,30 +20,43 @@ using namespace zolm;
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// The page: what the game painted, one line per frame: each row that changed as
-// "row:text:runs" (text without its trailing blanks; runs as column+length=colour, d
-// the default) joined by "/", then "@column,row" of the cursor. Keys are typed
-// `delay_ms` from now. A probe notes at its time whether the page was told that the
-// game waits for a key.
+// The page: what the game painted, one line per paint message: each row that changed
+// as "row:text:runs" (text without its trailing blanks; runs as column+length=colour, d
+// the default) joined by "/", then "@column,row" of the cursor. What a screen reader was
+// told, one line per reading: "announcement | ... / panel / menu", the last one (the end
+// message's) marked "last: "; and the keys each wait's facts said were taken. Keys are
+// typed `delay_ms` from now. A probe notes at its time whether the page was told that
+// the game waits for a key.
 EM_JS(void, install_page, (), {
     Module.output = "";
     Module.probes = "";
-    Module.paint = function (rows, cursor) {
-        Module.output += rows.map(function (r) {
-            return r.row + ":" + r.text.replace(/ +$/, "") + ":" + r.runs.map(function (u) {
-                return u.column + "+" + u.length + "=" + (u.colour === null ? "d" : u.colour);
-            }).join(",");
-        }).join("/") + "@" + cursor.column + "," + cursor.row + "\n";
+    Module.heard = "";
+    Module.facts = "";
+    Module.tell = function (message) {
+        if (message.kind === "paint") {
+            Module.output += message.rows.map(function (r) {
+                var column = 1;
+                return r.row + ":" + r.text.replace(/ +$/, "") + ":" + r.runs.map(function (run) {
+                    var said = column + "+" + run[0] + "=" + (run[1] === null ? "d" : run[1]);
+                    column += run[0];
+                    return said;
+                }).join(",");
+            }).join("/") + "@" + message.cursor[0] + "," + message.cursor[1] + "\n";
+        }
+        if (message.kind === "wait" && message.keys !== undefined) Module.facts += message.keys + " ";
+        var reading = message.reading;
+        if (reading) {
+            Module.heard += (message.kind === "end" ? "last: " : "") + reading.announcement.join(" | ") +
+                " / " + reading.panel.join(" | ") + " / " + reading.menu.join(" | ") + "\n";
+        }
     };
 });
-// The page's read(): one line per reading, "announcement | ... / panel / menu", the
-// last one marked "last: ".
-EM_JS(void, install_reader, (), {
-    Module.heard = "";
-    Module.read = function (reading, last) {
-        Module.heard += (last ? "last: " : "") + reading.announcement.join(" | ") + " / " +
-                        reading.panel.join(" | ") + " / " + reading.menu.join(" | ") + "\n";
-    };
+EM_JS(int, take_facts, (char* buffer, int capacity), {
+    var n = Math.min(Module.facts.length, capacity - 1);
+    for (var i = 0; i < n; i++) HEAPU8[buffer + i] = Module.facts.charCodeAt(i);
+    HEAPU8[buffer + n] = 0;
+    Module.facts = "";
+    return n;
 });
 EM_JS(int, take_heard, (char* buffer, int capacity), {
     var n = Math.min(Module.heard.length, capacity - 1);
@@ -92,6 +107,11 @@ std::string output() {
 std::string heard() {
     static char buffer[4096];
     return std::string(buffer, static_cast<std::size_t>(take_heard(buffer, sizeof buffer)));
+}
+
+std::string facts() {
+    char buffer[256];
+    return std::string(buffer, static_cast<std::size_t>(take_facts(buffer, sizeof buffer)));
 }
 
 std::string probes() {
@@ -194,10 +214,16 @@ int main() {
     // What a screen reader is told: once at each wait for the player, whatever that
     // wait goes through (the rest of a key's bytes), nothing at keys typed ahead, whose
     // changes the next reading says; the last screen once the game is over.
-    install_reader();
-    WebBackend reading_page([](const Screen& shown) {
-        return std::vector<std::string>{shown.at(45, 1).ch == 'F' ? "Fan loyalty: 25.00" : ""};
-    });
+    heard();  // what the waits above were told
+    facts();
+    WebBackend reading_page(GameFacts{
+        [](const Screen& shown) -> std::optional<PanelPlace> {
+            if (shown.at(45, 1).ch != 'F') return std::nullopt;
+            return PanelPlace{45, 1, 5};
+        },
+        [](Json& message, std::size_t keys_taken) {
+            message.key("keys").number(static_cast<long long>(keys_taken));
+        }});
     Screen menu_screen;
     const Menu menu{.marker_column = 1, .text_column = 3, .top_row = 5, .step = 2,
                     .entries = {"Program", "Internet"}};
@@ -212,9 +238,9 @@ int main() {
     type_later(0, "\x1b");
     type_later(10, "[B");
     check(is_extended(reading_page.wait_key(menu_screen), 80), "(Down, in two parts)");
-    check(heard() == "Fan loyalty: 25.00 | > Program | Internet / Fan loyalty: 25.00 / "
+    check(heard() == "> Program | Internet | Fan loyalty: 25.00 / Fan loyalty: 25.00 / "
                      "Program, marked | Internet\n",
-          "the first wait: the screen, once, though the key came in two parts");
+          "the first wait: the screen, once, though the key came in two parts; the panel last");
 
     menu_screen.at(1, 5).ch = ' ';
     menu_screen.at(1, 7).ch = '>';
@@ -239,9 +265,20 @@ int main() {
 
     put(20, 20, "Bye.        ");
     reading_page.show(menu_screen);
-    reading_page.finish();
+    Json end = page_message("end");
+    reading_page.write_last(end);
+    tell_page(end);
     check(heard() == "last: Bye. / Fan loyalty: 25.00 / No menu is waiting for a choice.\n",
           "the last screen, once the game is over");
+    check(facts() == "0 1 4 ", "each wait's message says the keys taken before it, typed ahead too");
+
+    // Row text is the cells' bytes, each its own character, whatever JSON must escape.
+    output();
+    Screen odd;
+    const std::string bytes = "\"\\\x01\xe9\x7f";
+    for (std::size_t i = 0; i < bytes.size(); ++i) odd.at(static_cast<int>(i) + 1, 2).ch = bytes[i];
+    reading_page.show(odd);
+    check(output().find("2:" + bytes + ":") != std::string::npos, "quotes, control and high bytes as they are");
 
     // The closing line, which CTest requires: a wait that never ends leaves node with
     // nothing to do, and it exits with status 0 before this.

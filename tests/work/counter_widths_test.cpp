@@ -23,29 +23,35 @@ struct WrapCase {
     const char* keys;  // from the work menu's first entry
     ReportKind kind;
     std::vector<Draw> draws;  // the genuine draw, then the new-bug draws
-    std::vector<std::uint16_t GameState::*> wrapped;
+    std::vector<ReportKind> new_bugs;  // the bug kinds the new-bug draws add to
 };
 
 const WrapCase kWrapCases[] = {
-    {"MinorFeature", "xx w", ReportKind::MinorRfe, {{1, 0}, {10, 7}},
-     {&GameState::implemented_minor_since_upload, &GameState::total_closed_minor_rfes,
-      &GameState::actual_minor_bugs}},
+    {"MinorFeature", "xx w", ReportKind::MinorRfe, {{1, 0}, {10, 7}}, {ReportKind::MinorBug}},
     {"MajorFeature", "2xxxx w", ReportKind::MajorRfe,
      {{1, 0}, {10, 9}, {10, 9}, {10, 0}, {10, 0}, {10, 0}, {10, 0}},
-     {&GameState::implemented_major_since_upload, &GameState::total_closed_major_rfes,
-      &GameState::actual_minor_bugs, &GameState::actual_major_bugs}},
+     {ReportKind::MinorBug, ReportKind::MajorBug}},
     {"GlobalFeature", "22xxxxxxxxxx w", ReportKind::GlobalRfe,
      {{1, 0}, {10, 9}, {10, 9}, {10, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 0}, {10, 0},
       {10, 0}},
-     {&GameState::implemented_global_since_upload, &GameState::total_closed_global_rfes,
-      &GameState::actual_minor_bugs, &GameState::actual_major_bugs}},
-    {"MinorFix", "222xx w", ReportKind::MinorBug, {{1, 0}, {10, 0}},
-     {&GameState::fixed_minor_since_upload, &GameState::total_fixed_minor,
-      &GameState::db_backlog_minor_bugs}},
+     {ReportKind::MinorBug, ReportKind::MajorBug}},
+    {"MinorFix", "222xx w", ReportKind::MinorBug, {{1, 0}, {10, 0}}, {}},
     {"MajorFix", "2222xxx w", ReportKind::MajorBug, {{1, 0}, {10, 9}, {10, 0}},
-     {&GameState::fixed_major_since_upload, &GameState::total_fixed_major,
-      &GameState::db_backlog_major_bugs, &GameState::actual_minor_bugs}},
+     {ReportKind::MinorBug}},
 };
+
+// The counters that finished work of the case's kind raises by one.
+std::vector<std::uint16_t*> raised_counters(const WrapCase& c) {
+    std::vector<std::uint16_t*> counters;
+    if (is_bug(c.kind)) {
+        counters = {&game.fixed_since_upload[c.kind], &game.total_fixed[c.kind],
+                    &game.db_backlog_bugs[c.kind]};
+    } else {
+        counters = {&game.implemented_since_upload[c.kind], &game.total_closed_rfes[c.kind]};
+    }
+    for (ReportKind kind : c.new_bugs) counters.push_back(&game.actual_bugs[kind]);
+    return counters;
+}
 
 class CounterWidth : public ::testing::TestWithParam<WrapCase> {};
 
@@ -54,9 +60,11 @@ TEST_P(CounterWidth, FinishedWorkWrapsCountersAtTheTop) {
     start_fresh_game();
     game.minutes_left = 1000;
     game.known_reports[c.kind] = 1;
-    game.actual_minor_bugs = game.actual_major_bugs = 5;  // a fix needs bugs to fix
-    game.released_minor_bugs = game.released_major_bugs = 5;
-    for (std::uint16_t GameState::*counter : c.wrapped) game.*counter = kTop;
+    for (ReportKind kind : kBugKinds) {
+        game.actual_bugs[kind] = 5;  // a fix needs bugs to fix
+        game.released_bugs[kind] = 5;
+    }
+    for (std::uint16_t* counter : raised_counters(c)) *counter = kTop;
     ScopedRandom random(c.draws);
 
     const RoutineRun run = run_routine(keys(c.keys), work_menu);
@@ -64,7 +72,7 @@ TEST_P(CounterWidth, FinishedWorkWrapsCountersAtTheTop) {
     ASSERT_FALSE(run.ended);
     EXPECT_TRUE(random->all_used());
     EXPECT_EQ(text_from(run.waits[run.waits.size() - 2], 30, 20), "Got it!");
-    for (std::uint16_t GameState::*counter : c.wrapped) EXPECT_EQ(game.*counter, 0);
+    for (std::uint16_t* counter : raised_counters(c)) EXPECT_EQ(*counter, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Work, CounterWidth, ::testing::ValuesIn(kWrapCases),
@@ -74,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Work, CounterWidth, ::testing::ValuesIn(kWrapCases),
 TEST(CounterWidthTesting, AFoundBugWrapsFoundAndBacklog) {
     start_fresh_game();
     game.known_reports[ReportKind::MinorBug] = kTop;  // genuine, cut to 16 signed bits, is -1
-    game.actual_minor_bugs = kTop;
-    game.found_minor_bugs = kTop;
-    game.db_backlog_minor_bugs = kTop;
+    game.actual_bugs[ReportKind::MinorBug] = kTop;
+    game.found_bugs[ReportKind::MinorBug] = kTop;
+    game.db_backlog_bugs[ReportKind::MinorBug] = kTop;
     ScopedRandom random({{200, 1}});
 
     const RoutineRun run = run_routine(keys(" "), test_game);
@@ -84,8 +92,8 @@ TEST(CounterWidthTesting, AFoundBugWrapsFoundAndBacklog) {
     EXPECT_TRUE(random->all_used());
     EXPECT_EQ(text_from(run.waits[0], 20, 20), "Bug...");
     EXPECT_EQ(game.known_reports[ReportKind::MinorBug], kTop + 1);
-    EXPECT_EQ(game.found_minor_bugs, 0);
-    EXPECT_EQ(game.db_backlog_minor_bugs, 0);
+    EXPECT_EQ(game.found_bugs[ReportKind::MinorBug], 0);
+    EXPECT_EQ(game.db_backlog_bugs[ReportKind::MinorBug], 0);
 }
 
 }  // namespace

@@ -163,8 +163,8 @@ TEST_F(Testing, Table) {
         const bool minor = k.r <= 100;
         const ReportKind kind = minor ? ReportKind::MinorBug : ReportKind::MajorBug;
         const ReportKind other = minor ? ReportKind::MajorBug : ReportKind::MinorBug;
-        (minor ? game.actual_minor_bugs : game.actual_major_bugs) = k.actual;
-        (minor ? game.found_minor_bugs : game.found_major_bugs) = k.found;
+        game.actual_bugs[kind] = k.actual;
+        game.found_bugs[kind] = k.found;
         game.known_reports[kind] = k.known;
         game.false_reports[kind] = k.false_count;
         ScopedRandom draws({{200, k.r}});
@@ -173,11 +173,11 @@ TEST_F(Testing, Table) {
         const std::string what = std::to_string(k.r) + ": " + k.row20;
         EXPECT_EQ(game.known_reports[kind], k.known_after) << what;
         EXPECT_EQ(game.false_reports[kind], k.false_after) << what;
-        EXPECT_EQ(minor ? game.found_minor_bugs : game.found_major_bugs, k.found_after) << what;
-        EXPECT_EQ(minor ? game.db_backlog_minor_bugs : game.db_backlog_major_bugs, k.backlog_added)
-            << what;
+        EXPECT_EQ(game.found_bugs[kind], k.found_after) << what;
+        EXPECT_EQ(game.db_backlog_bugs[kind], k.backlog_added) << what;
         EXPECT_EQ(game.known_reports[other], 0) << what;
-        EXPECT_EQ(minor ? game.found_major_bugs : game.found_minor_bugs, 0) << what;
+        EXPECT_EQ(game.found_bugs[other], 0) << what;
+        EXPECT_EQ(game.db_backlog_bugs[other], 0) << what;
         EXPECT_EQ(game.minutes_left, 90);
         ASSERT_EQ(run.waits.size(), 1u);
         EXPECT_EQ(row_text(run.waits[0], 20), std::string(19, ' ') + k.row20) << what;
@@ -187,7 +187,7 @@ TEST_F(Testing, Table) {
 }
 
 TEST_F(Testing, TheDrawIsRepeatedUntilItIsNotZero) {
-    game.actual_minor_bugs = 1;
+    game.actual_bugs[ReportKind::MinorBug] = 1;
     game.minutes_left = 20;
     ScopedRandom draws({{200, 0}, {200, 0}, {200, 100}});
     run_routine(keys(" "), test_game);

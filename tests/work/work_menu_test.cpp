@@ -45,23 +45,24 @@ struct EntryCase {
     int minutes;
     int step;
     int steps;
-    std::uint16_t GameState::*since_upload;
-    std::uint16_t GameState::*total;
     int completion_draws;  // Random(10) draws of the new bugs
 };
 
 const EntryCase kEntryCases[] = {
-    {"MinorFeature", 1, ReportKind::MinorRfe, 15, 50, 2, &GameState::implemented_minor_since_upload,
-     &GameState::total_closed_minor_rfes, 1},
-    {"MajorFeature", 2, ReportKind::MajorRfe, 30, 25, 4, &GameState::implemented_major_since_upload,
-     &GameState::total_closed_major_rfes, 6},
-    {"GlobalFeature", 3, ReportKind::GlobalRfe, 30, 10, 10,
-     &GameState::implemented_global_since_upload, &GameState::total_closed_global_rfes, 10},
-    {"MinorBug", 4, ReportKind::MinorBug, 30, 50, 2, &GameState::fixed_minor_since_upload,
-     &GameState::total_fixed_minor, 1},
-    {"MajorBug", 5, ReportKind::MajorBug, 45, 34, 3, &GameState::fixed_major_since_upload,
-     &GameState::total_fixed_major, 2},
+    {"MinorFeature", 1, ReportKind::MinorRfe, 15, 50, 2, 1},
+    {"MajorFeature", 2, ReportKind::MajorRfe, 30, 25, 4, 6},
+    {"GlobalFeature", 3, ReportKind::GlobalRfe, 30, 10, 10, 10},
+    {"MinorBug", 4, ReportKind::MinorBug, 30, 50, 2, 1},
+    {"MajorBug", 5, ReportKind::MajorBug, 45, 34, 3, 2},
 };
+
+// Finished work of `kind`: since the last upload, and in the whole game.
+std::uint16_t done_since_upload(ReportKind kind) {
+    return is_bug(kind) ? game.fixed_since_upload[kind] : game.implemented_since_upload[kind];
+}
+std::uint16_t done_in_game(ReportKind kind) {
+    return is_bug(kind) ? game.total_fixed[kind] : game.total_closed_rfes[kind];
+}
 
 class WorkMenuEntry : public WorkMenu, public ::testing::WithParamInterface<EntryCase> {};
 
@@ -71,8 +72,10 @@ TEST_P(WorkMenuEntry, WorksAnItemToCompletion) {
     const EntryCase& c = GetParam();
     game.minutes_left = 1000;
     game.known_reports[c.kind] = 1;
-    game.actual_minor_bugs = game.actual_major_bugs = 5;
-    game.released_minor_bugs = game.released_major_bugs = 5;
+    for (ReportKind kind : kBugKinds) {
+        game.actual_bugs[kind] = 5;
+        game.released_bugs[kind] = 5;
+    }
     std::vector<Draw> draws = {{1, 0}};
     for (Draw d : tens(std::vector<std::uint16_t>(c.completion_draws, 0))) draws.push_back(d);
     ScopedRandom random(draws);
@@ -94,8 +97,10 @@ TEST_P(WorkMenuEntry, WorksAnItemToCompletion) {
     EXPECT_EQ(text_from(run.waits[first_step + c.steps], 30, 20), "Got it!");
     EXPECT_EQ(game.progress[c.kind], 0);
     EXPECT_EQ(game.known_reports[c.kind], 0);
-    EXPECT_EQ(game.*c.since_upload, 1);
-    EXPECT_EQ(game.*c.total, 1);
+    for (ReportKind kind : kAllKinds) {
+        EXPECT_EQ(done_since_upload(kind), kind == c.kind ? 1 : 0) << static_cast<int>(kind);
+        EXPECT_EQ(done_in_game(kind), kind == c.kind ? 1 : 0) << static_cast<int>(kind);
+    }
     EXPECT_EQ(game.work_menu_row, 5 + 2 * (c.entry - 1));
 }
 
@@ -159,11 +164,11 @@ class BugFix : public WorkMenu, public ::testing::WithParamInterface<FixCase> {}
 TEST_P(BugFix, CompletesOrFails) {
     const FixCase& c = GetParam();
     const bool minor = c.kind == ReportKind::MinorBug;
-    std::uint16_t& actual = minor ? game.actual_minor_bugs : game.actual_major_bugs;
-    std::uint16_t& released = minor ? game.released_minor_bugs : game.released_major_bugs;
-    std::uint16_t& found = minor ? game.found_minor_bugs : game.found_major_bugs;
-    std::uint16_t& fixed = minor ? game.fixed_minor_since_upload : game.fixed_major_since_upload;
-    std::uint16_t& backlog = minor ? game.db_backlog_minor_bugs : game.db_backlog_major_bugs;
+    std::uint16_t& actual = game.actual_bugs[c.kind];
+    std::uint16_t& released = game.released_bugs[c.kind];
+    std::uint16_t& found = game.found_bugs[c.kind];
+    std::uint16_t& fixed = game.fixed_since_upload[c.kind];
+    std::uint16_t& backlog = game.db_backlog_bugs[c.kind];
     actual = c.actual;
     released = c.released;
     found = c.found;
@@ -233,8 +238,10 @@ class CompletionEffects : public WorkMenu, public ::testing::WithParamInterface<
 // features a minor-bug draw and a major-bug draw alternate.
 TEST_P(CompletionEffects, BringNewBugs) {
     const EffectsCase& c = GetParam();
-    game.actual_minor_bugs = game.actual_major_bugs = 3;
-    game.released_minor_bugs = game.released_major_bugs = 3;
+    for (ReportKind kind : kBugKinds) {
+        game.actual_bugs[kind] = 3;
+        game.released_bugs[kind] = 3;
+    }
     game.known_reports[c.kind] = 1;
     game.progress[c.kind] = c.last_step_from;
     game.task_genuine[c.kind] = true;
@@ -244,8 +251,8 @@ TEST_P(CompletionEffects, BringNewBugs) {
     run_routine(keys("x w"), work_menu);
 
     EXPECT_TRUE(random->all_used());
-    EXPECT_EQ(game.actual_minor_bugs, 3 + c.minor_change);
-    EXPECT_EQ(game.actual_major_bugs, 3 + c.major_change);
+    EXPECT_EQ(game.actual_bugs[ReportKind::MinorBug], 3 + c.minor_change);
+    EXPECT_EQ(game.actual_bugs[ReportKind::MajorBug], 3 + c.major_change);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -336,12 +343,12 @@ TEST_F(WorkMenu, RemembersTheRowOfTheLastChoice) {
 TEST_F(WorkMenu, ShowsTheBugLinesAndTheKnowledgePanel) {
     for (bool debug : {false, true}) {
         start_fresh_game(debug);
-        game.released_minor_bugs = 1000;
-        game.released_major_bugs = 1000;
-        game.actual_minor_bugs = 1000;
-        game.actual_major_bugs = 1000;
-        game.found_minor_bugs = 2;
-        game.found_major_bugs = 1;
+        game.released_bugs[ReportKind::MinorBug] = 1000;
+        game.released_bugs[ReportKind::MajorBug] = 1000;
+        game.actual_bugs[ReportKind::MinorBug] = 1000;
+        game.actual_bugs[ReportKind::MajorBug] = 1000;
+        game.found_bugs[ReportKind::MinorBug] = 2;
+        game.found_bugs[ReportKind::MajorBug] = 1;
         game.known_reports[ReportKind::GlobalRfe] = 4;
         game.progress[ReportKind::GlobalRfe] = 30;
 

@@ -1,5 +1,6 @@
-// The timed wait for a key: the terminal backend waits no longer than asked and
-// never spins, whatever comes on the way.
+// The terminal backend on piped keys: the timed wait for a key waits no longer than
+// asked and never spins, whatever comes on the way; screens that cannot be written
+// end the game.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <cerrno>
 #include <unistd.h>
 
 #include "support/scripted_backend.hpp"
@@ -25,11 +27,18 @@ namespace {
 using namespace std::chrono_literals;
 using std::chrono::milliseconds;
 
-// Stdin a pipe the test types into, stdout thrown away, for as long as it lives;
-// then both as they were. Check results after it is gone: failures print on stdout.
+// Where stdout goes while a test runs.
+enum class Stdout {
+    Discarded,   // /dev/null
+    ClosedPipe,  // a pipe whose reader is gone
+    FullDisk,    // /dev/full
+};
+
+// Stdin a pipe the test types into, stdout thrown away (or failing), for as long as it
+// lives; then both as they were. Check results after it is gone: failures print on stdout.
 class PipedStdio {
 public:
-    PipedStdio() {
+    explicit PipedStdio(Stdout out = Stdout::Discarded) {
         int fds[2];
         if (pipe(fds) != 0) std::abort();
         saved_in_ = dup(STDIN_FILENO);
@@ -37,9 +46,16 @@ public:
         dup2(fds[0], STDIN_FILENO);
         close(fds[0]);
         typing_ = fds[1];
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
+        int screen = -1;
+        if (out == Stdout::ClosedPipe) {
+            if (pipe(fds) != 0) std::abort();
+            close(fds[0]);
+            screen = fds[1];
+        } else {
+            screen = open(out == Stdout::FullDisk ? "/dev/full" : "/dev/null", O_WRONLY);
+        }
+        dup2(screen, STDOUT_FILENO);
+        close(screen);
     }
     ~PipedStdio() {
         close_input();
@@ -182,6 +198,46 @@ TEST(TimedWait, CtrlCAndTheEndOfInputEndIt) {
     }
     EXPECT_EQ(interrupted, "INT");
     EXPECT_EQ(ended, "107 INT");
+}
+
+// Screens that cannot be written end the game at its next wait, drawn or in lines, as
+// a hang-up does, before a key typed is taken: a closed pipe by SIGPIPE, once the
+// terminal is restored; any other write error with status 1.
+TEST(Output, ThatCannotBeWrittenEndsTheGame) {
+    struct Case {
+        TerminalBackend::Output mode;
+        Stdout out;
+        ProgramEnd expected;
+        int error;
+    };
+    const Case cases[] = {
+        {TerminalBackend::Output::Screen, Stdout::ClosedPipe, {128 + SIGPIPE, SIGPIPE}, EPIPE},
+        {TerminalBackend::Output::Lines, Stdout::ClosedPipe, {128 + SIGPIPE, SIGPIPE}, EPIPE},
+        {TerminalBackend::Output::Screen, Stdout::FullDisk, {1, 0}, ENOSPC},
+        {TerminalBackend::Output::Lines, Stdout::FullDisk, {1, 0}, ENOSPC},
+    };
+    Screen screen;  // with something to write
+    screen.at(1, 1) = Cell{'Z', 2};
+    for (const Case& c : cases) {
+        std::string key;
+        std::optional<ProgramEnd> end;
+        int error = 0;
+        {
+            PipedStdio stdio(c.out);
+            stdio.type("cx");
+            TerminalBackend terminal(c.mode);
+            try {
+                key = describe(terminal.wait_key(screen));
+            } catch (const ProgramEnd& thrown) {
+                end = thrown;
+            }
+            error = terminal.output_error();
+        }
+        ASSERT_TRUE(end.has_value()) << "the game went on with key " << key;
+        EXPECT_EQ(end->status, c.expected.status);
+        EXPECT_EQ(end->signal, c.expected.signal);
+        EXPECT_EQ(error, c.error);
+    }
 }
 
 }  // namespace
