@@ -135,7 +135,7 @@ set(ZOLM_PAGE_SOURCES)
 foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js later.js
                       screen.js keys.js keypad.js fit.js address.js records.js offline.js
                       storage.js reader.js watch.js share.js story.js viewer.js chart.js chart-library.js
-                      game-module.js endings.js keep.js page-state.js contrast.js
+                      game-module.js endings.js keep.js page-state.js contrast.js library.js game-list.js
                       node_modules/uplot/dist/uPlot.iife.min.js node_modules/uplot/dist/uPlot.min.css)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
@@ -181,7 +181,7 @@ set_tests_properties(web.backend PROPERTIES
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
 foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve reader
-                     contrast trees story)
+                     contrast trees story games)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES

@@ -17,7 +17,9 @@ declare -A allowed=(
   [internet]="game console"
   [endings]="game console"
   [days]="work internet endings game console"
-  [app]="days work internet endings game terminal web lines ansi console"
+  [system]=""
+  [windows]="ansi lines console"
+  [app]="days work internet endings game system terminal windows web lines ansi console"
 )
 
 status=0

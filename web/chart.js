@@ -119,18 +119,20 @@ export function createChart(section) {
 
   return {
     // The days of `history` (the game module's figures), the morning of `today` (from
-    // 1; 0: none) picked out in the table.
+    // 1; 0: none) picked out in the table. Resolves once the chart is drawn.
     show(history, today = 0) {
+      let drawing = Promise.resolve();
       if (shown !== history) {
         shown = history;
         section.hidden = false;
         drawTable(history);
-        drawPlot(history);
+        drawing = drawPlot(history);
       }
       rows.forEach((row, i) => {
         if (i + 1 === today) row.setAttribute('aria-current', 'true');
         else row.removeAttribute('aria-current');
       });
+      return drawing;
     },
     hide() {
       shown = null;

@@ -7,8 +7,9 @@
 const LARGEST = 1.125;  // rem
 const MARGIN = 8;       // px on each side (the game's padding)
 
-// container: the game's box; line: the element under the screen that must be seen.
-export function fitScreen(screen, container, line) {
+// container: the game's box; inSight(): the element under the screen that must be seen
+// with it (the line under it, or the viewer's controls).
+export function fitScreen(screen, container, inSight) {
   let perPx = null;  // the screen's width and height for a font size of 1 px
   function measure() {
     const size = parseFloat(getComputedStyle(screen.element).fontSize);
@@ -31,7 +32,7 @@ export function fitScreen(screen, container, line) {
     for (let tries = 0; tries < 8; tries++) {
       setFont(font);
       const box = container.getBoundingClientRect();
-      const seen = Math.max(screen.element.getBoundingClientRect().bottom, line.getBoundingClientRect().bottom) -
+      const seen = Math.max(screen.element.getBoundingClientRect().bottom, inSight().getBoundingClientRect().bottom) -
         box.top + MARGIN;
       const over = Math.min(width / Math.max(box.width, container.scrollWidth), height / seen);
       if (over >= 1 || font <= 2) break;

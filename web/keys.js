@@ -131,7 +131,7 @@ export function inputBytes(event, value) {
 // uses itself (Enter and Space on a button, any key in a text field but ours), Tab and
 // Shift+Tab, which move the focus, and Ctrl+C over a selection, which copies. What a
 // soft keyboard or a paste puts in `field` (the hidden text field over the screen)
-// is typed too. onKey(event) hears first of every key the game gets.
+// is typed too. onKey(event, bytes) hears first of every key the game gets.
 export function attachKeys(field, typed, onKey = () => {}) {
   document.addEventListener('keydown', (event) => {
     if (event.defaultPrevented) return;
@@ -145,7 +145,7 @@ export function attachKeys(field, typed, onKey = () => {}) {
     const bytes = keyBytes(event);
     if (bytes === null) return;
     event.preventDefault();
-    onKey(event);
+    onKey(event, bytes);
     typed(bytes);
   });
   let composing = false;
@@ -162,7 +162,7 @@ export function attachKeys(field, typed, onKey = () => {}) {
     const bytes = inputBytes(event, field.value);
     field.value = '';
     if (bytes !== null) {
-      onKey(event);
+      onKey(event, bytes);
       typed(bytes);
     }
   });

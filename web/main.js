@@ -1,6 +1,6 @@
 // The page around the game: its screen, its keys and keypad, the address, the buttons,
-// the line under the screen, the games kept for later, and window.zolm, the seam for
-// tests and tools. What is on the screen is the page's state (page-state.js); each
+// the line under the screen, the player's games (library.js), and window.zolm, the seam
+// for tests and tools. What is on the screen is the page's state (page-state.js); each
 // game's messages go to the named handlers below, which move it.
 import { compiledGame } from './wasm.js';  // first: the wasm compiles while the rest loads
 import { addressFor, describeProblems, explainDebug, newGameDebug, readAddress } from './address.js';
@@ -11,12 +11,13 @@ import { startGame } from './game.js';
 import { createKeeper } from './keep.js';
 import { createKeypad } from './keypad.js';
 import { KEY, attachKeys } from './keys.js';
+import { createLibrary } from './library.js';
 import { keepForOffline } from './offline.js';
 import { createPageState } from './page-state.js';
 import { createReader } from './reader.js';
-import { attachRecordFiles, replayOf, saveRecord } from './records.js';
+import { attachRecordFiles, saveRecord } from './records.js';
 import { createScreen } from './screen.js';
-import { keptGames, newGameId } from './storage.js';
+import { newGameId } from './storage.js';
 import { gameLink } from './share.js';
 import { attachWatching } from './watch.js';
 
@@ -28,17 +29,18 @@ const buttons = {
   continue: $('continue'), newGame: $('new-game'), save: $('save-record'), open: $('open-record'),
   keypad: $('show-keypad'), fullscreen: $('fullscreen'),
   share: $('share'), shareSeed: $('share-seed'), result: $('copy-result'),
+  games: $('show-games'), saveAll: $('save-all'),
 };
 const TITLE = 'Zarvotek: the life of the ZOLM programmer';
 
 const screen = createScreen($('screen'));
 const keypad = createKeypad($('keypad'), (bytes) => typed(bytes));
-const keeper = createKeeper(() => say('This browser keeps no games for this page (its storage is off or full): ' +
-  'a reload loses the game. It plays on.', true));
+const keeper = createKeeper(() => say('This browser keeps no games for this page (its storage is off, full or ' +
+  'damaged): a reload loses the game. It plays on.', true), () => library.changed());
 
 let shownOnce = false;       // something has been on the screen: the buttons work
 let keyAt = null;            // when the key being answered was pressed
-let capsLetter = false;      // that key was a letter typed with Caps Lock on
+let upperLetter = null;      // that key was an upper-case letter: {letter, caps (Caps Lock on)}
 let paintedSinceKey = false;
 const keyToFrame = [];       // ms from a key to the rows it changed painted, one per key
 
@@ -49,7 +51,10 @@ const page = createPageState({
     game.abandon();
   },
   onMove(from, event) {
-    if (from === 'watching' && page.name !== 'watching') watching.close();
+    if (from === 'watching' && page.name !== 'watching') {
+      watching.close();
+      fit();  // without the viewer's controls
+    }
     if (event === 'start' || event === 'adopt') watching.gameShown();
     if (page.name !== 'loading' && !shownOnce) {
       shownOnce = true;
@@ -79,26 +84,16 @@ function showTitle() {
   else document.title = TITLE;
 }
 
-// Continue offers the newest kept game but the one being played.
-function offerContinue() {
-  const running = page.game && page.game.status === null ? page.game.id : null;
-  const other = keptGames().find((game) => game.id !== running);
-  buttons.continue.hidden = !other;
-  buttons.continue.title = other
-    ? `The game of seed ${other.seed}${other.summary.date ? `, at ${other.summary.date}` : ''}` : '';
-  buttons.continue.dataset.id = other ? other.id : '';
-}
-
 // After every move; `anew`: into another state (not at each key).
 function render(anew) {
   showTitle();
   contrast.mark(waitingMenu());
   watching.refresh();
   if (!anew) return;
-  for (const button of [buttons.newGame, buttons.open, buttons.continue]) button.disabled = !shownOnce;
+  for (const button of [buttons.newGame, buttons.open, buttons.continue, buttons.games]) button.disabled = !shownOnce;
   buttons.save.disabled = !shownOnce ||
     (page.name === 'watching' ? false : !page.game || page.game.record() === null);
-  if (shownOnce) offerContinue();
+  if (shownOnce) library.refresh();
 }
 
 // ---- one game and its handlers ----
@@ -171,9 +166,9 @@ function onWait(game, wait) {
   if (wait.reading) reader.heard(wait.reading);
   keeper.later(game);
   keypad.setColourQuestion(wait.colourQuestion);
-  $('caps').hidden = !(capsLetter && !paintedSinceKey);
-  if (first && new URLSearchParams(location.search).get('seed') !== wait.seed)
-    history.replaceState(null, '', addressFor(wait.seed));
+  noteLowerCase();
+  const address = addressFor(wait.seed);
+  if (first && location.pathname + location.search + location.hash !== address) history.replaceState(null, '', address);
   page.send('wait');
 }
 
@@ -190,6 +185,8 @@ function onFailed(game, text) {
 }
 
 function onEnd(game, end) {
+  // A kept game the game will not replay is moved aside, never offered again.
+  if (end.outcome === 'not started' && game.replaces) library.setAside(game.replaces);
   if (game === page.behind) {
     // A bad record: the running game goes on, the error is shown.
     if (end.outcome === 'not started') {
@@ -208,8 +205,7 @@ function onEnd(game, end) {
     say(refusal(game, end), true);
     return;
   }
-  if (end.outcome === 'interrupted') keeper.keep(game);
-  else keeper.forget(game.id);
+  keeper.keep(game);  // over, it is kept as it ended; after Ctrl-C, to be continued
   page.send('end', { status: end.status, how: end.outcome });
   say(`Game over: ${over}${end.message ? '\n' + end.message.trimEnd() : ''}\nPress any key for a new game.`);
   watching.gameEnded(game);
@@ -229,14 +225,27 @@ function newGame() {
   focusKeys();
 }
 
-function continueGame() {
-  const kept = keptGames().find((game) => game.id === buttons.continue.dataset.id);
-  if (!kept) return;
-  // Under a new name: the tab that played it, if still open, keeps its own.
-  start({ args: ['--replay', 'continued.rec'], files: { 'continued.rec': kept.record }, debugText: null },
-    { behind: true, replaces: kept.id });
-  focusKeys();
+// An upper-case letter that did nothing gets a note: the game's keys are lower case.
+function noteLowerCase() {
+  const note = $('caps');
+  note.hidden = !upperLetter || paintedSinceKey;
+  if (note.hidden) return;
+  const { letter, caps } = upperLetter;
+  note.textContent = `${letter} is not ${letter.toLowerCase()}: keys are lower case${caps ? ' (Caps Lock is on)' : ''}.`;
 }
+
+const library = createLibrary({
+  keeper,
+  say,
+  onScreen: () => (page.game && page.game.status === null ? page.game.id : null),
+  // A kept game or a record, replayed behind the game played; a kept one under a new
+  // name (the tab that played it, if still open, keeps its own).
+  play(options, replaces) {
+    start(options, { behind: true, replaces });
+  },
+  watch(game) { watching.watchRecord(game.record, game.seed); },
+  parts: { continue: buttons.continue, toggle: buttons.games, section: $('games'), list: $('games-list'), saveAll: buttons.saveAll },
+});
 
 // A key, where the state sends it.
 function typed(bytes) {
@@ -259,14 +268,13 @@ function typed(bytes) {
 // ---- buttons, records, the keypad, full screen ----
 
 buttons.newGame.addEventListener('click', newGame);
-buttons.continue.addEventListener('click', continueGame);
 buttons.save.addEventListener('click', () => {
   const text = page.name === 'watching' ? watching.record() : page.game && page.game.record();
   const seed = page.name === 'watching' ? page.story.seed : page.game.facts && page.game.facts.seed;
   if (text) saveRecord(text, seed);
 });
 attachRecordFiles({ button: buttons.open, input: $('record-file'), dropZone: document.body },
-  async (file) => { start(await replayOf(file), { behind: true }); focusKeys(); });
+  (files) => library.opened(files));
 const touch = matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
 function showKeypad(shown) {
   keypad.show(shown);
@@ -279,28 +287,47 @@ if (document.fullscreenEnabled) {
     if (document.fullscreenElement) document.exitFullscreen();
     else document.documentElement.requestFullscreen().catch(() => {});
   });
+  document.addEventListener('fullscreenchange', () =>
+    buttons.fullscreen.setAttribute('aria-pressed', String(!!document.fullscreenElement)));
 } else {
   buttons.fullscreen.hidden = true;
 }
 
 // ---- keys, taps and the mouse ----
 
-attachKeys(keysElement, typed, (event) => {
+attachKeys(keysElement, typed, (event, bytes) => {
   keyAt = performance.now();
-  capsLetter = !!(event.getModifierState && event.getModifierState('CapsLock') && /^[a-z]$/i.test(event.key));
+  upperLetter = /^[A-Z]$/.test(bytes)
+    ? { letter: bytes, caps: !!(event.getModifierState && event.getModifierState('CapsLock')) } : null;
 });
+
+// After a button or switch has done its job the game has the keys again, so that Space
+// and Enter go to the game, not to the button once more (on touch the button only lets
+// go: a text field with the focus would open the soft keyboard).
+document.addEventListener('click', (event) => {
+  if (!(event.target instanceof Element) || !event.target.closest('button')) return;
+  if (touch) document.activeElement.blur();
+  else focusKeys();
+});
+
+// The game on the screen waits for a key, its screen painted.
+const gameWaits = () => page.name === 'playing' && !page.behind && page.game.waiting;
 
 // The menu whose selector waits for the player, or null.
 function waitingMenu() {
-  const game = page.name === 'playing' && !page.behind ? page.game : null;
-  return game && game.waiting && game.facts ? game.facts.menu : null;
+  return gameWaits() && page.game.facts ? page.game.facts.menu : null;
 }
 
 // A tap on a menu entry brings the marker there, as Up and Down would; on the marked
-// entry it confirms.
+// entry it confirms. Where a message waits for any key, a tap anywhere on the screen
+// goes on, with the keypad's Confirm. A mouse click only selects text.
 $('screen').addEventListener('pointerup', (event) => {
+  if (event.pointerType === 'mouse' || !gameWaits()) return;
   const menu = waitingMenu();
-  if (event.pointerType === 'mouse' || !menu) return;
+  if (!menu) {
+    if (page.game.facts && !page.game.facts.colourQuestion) typed('x');
+    return;
+  }
   const cell = screen.cellAt(event.clientX, event.clientY);
   if (!cell) return;
   const entry = menu.entries.findIndex((e) => e.row === cell.row &&
@@ -331,13 +358,16 @@ const watching = attachWatching({
     start({ args: ['--replay', 'watched.rec'], files: { 'watched.rec': record }, debugText: null });
     focusKeys();
   },
+  layout: () => fit(),
   parts: {
     screen: $('screen'), controls: document.querySelector('.controls'), bar: $('bar'),
     share: buttons.share, shareSeed: buttons.shareSeed, result: buttons.result,
   },
 });
 
-const fit = fitScreen(screen, gameElement, stateElement);
+// In sight with the screen: the line under it, and while a game is watched the viewer's
+// bar and Play/Pause.
+const fit = fitScreen(screen, gameElement, () => watching.controls() || stateElement);
 // The players' switches give the keys back to the game once pressed: the next Space is
 // the game's, never the switch's again.
 const reader = createReader({ container: gameElement, help: $('help'), rows: screen.rowsElement,
@@ -366,7 +396,7 @@ window.zolm = Object.freeze({
   // cursor [column, row] from 1, and whether it shows.
   screen: () => screen.snapshot(),
   // The game waits for a key, and its screen is painted.
-  get waiting() { return page.name === 'playing' && !page.behind && page.game.waiting; },
+  get waiting() { return gameWaits(); },
   get status() { return page.end ? page.end.status : null; },
   type(bytes) { typed(String(bytes)); },
   record: () => (page.game ? page.game.record() : null),
@@ -374,12 +404,14 @@ window.zolm = Object.freeze({
   get message() { return stateElement.textContent; },        // the line under the screen
   // The menu whose selector waits: {markerColumn, textColumn, marked, entries: [{row, text}]}.
   get menu() { return waitingMenu(); },
-  // Takes up the newest kept game (as the Continue button does); false when there is none.
-  continue() {
-    if (buttons.continue.hidden) return false;
-    continueGame();
-    return true;
-  },
+  // Takes up the game Continue offers: the tab's own, else the newest that goes on;
+  // false when there is none.
+  continue: () => library.continue(),
+  // The kept games, newest first: [{id, seed, day, date, rating, keys, outcome, updated}]
+  // (outcome: won, lost or quit; null while the game goes on).
+  library: () => library.list(),
+  // Continues (or, finished, watches) the kept game `id`; false when there is none.
+  open: (id) => library.open(id),
   get keypad() { return { shown: keypad.shown, keys: keypad.keys() }; },
   // The viewer: {position, length, day, speed, paused, ended}, or null when no game is
   // watched; the chart of the days: {shown, drawn}.

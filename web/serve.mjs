@@ -52,19 +52,30 @@ function encodingFor(accepted = '') {
   return null;
 }
 
+// The file of the site folder `root` that the decoded path names, or null when it
+// would be outside it: a ".." part, an absolute path within the path ("//"), a
+// backslash or a NUL.
+function siteFile(root, path) {
+  if (/[\\\0]|\/\//.test(path) || path.split('/').includes('..')) return null;
+  const file = normalize(join(root, path));
+  return file === root || file.startsWith(root + sep) ? file : null;
+}
+
 export function serveSite(dir, port = 0, host = '127.0.0.1') {
   const root = resolve(dir);
   const server = createServer(async (request, response) => {
     let path;
     try {
-      path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+      // The path as sent, not as a URL parser would resolve its dots (%2e%2e too).
+      const target = request.url.startsWith('/') ? request.url : new URL(request.url).pathname;
+      path = decodeURIComponent(target.replace(/[?#].*/s, ''));
     } catch {
       response.writeHead(400).end();
       return;
     }
     if (path.endsWith('/')) path += 'index.html';
-    const file = normalize(join(root, path));
-    if (file !== root && !file.startsWith(root + sep)) {
+    const file = siteFile(root, path);
+    if (!file) {
       response.writeHead(403).end();
       return;
     }

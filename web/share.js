@@ -1,8 +1,8 @@
 // A game in a link: its record deflated by the browser's own CompressionStream
 // ("deflate-raw") and written in base64url, in the address's fragment (#g=CODE, and
 // &k=N for the key to open it at), which never reaches a server. A link is outside
-// input: its code is read only in the alphabet of base64url, and inflating stops at the
-// size limit of a record file, so that no link can make the page hold more.
+// input: its code is read only in the alphabet of base64url, and inflating stops as soon
+// as it passes the size limit of a record file, so that no link makes the page hold more.
 export const RECORD_LIMIT = 16 * 1024 * 1024;  // bytes: a larger record file is refused too
 
 const ALPHABET = /^[A-Za-z0-9_-]*$/;
@@ -44,20 +44,7 @@ function fromBase64url(code) {
   return bytes;
 }
 
-async function streamBytes(stream, limit) {
-  const reader = stream.getReader();
-  const chunks = [];
-  let size = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    size += value.length;
-    if (size > limit) {
-      reader.cancel().catch(() => {});
-      return null;
-    }
-    chunks.push(value);
-  }
+function joined(chunks, size) {
   const bytes = new Uint8Array(size);
   let at = 0;
   for (const chunk of chunks) {
@@ -67,10 +54,56 @@ async function streamBytes(stream, limit) {
   return bytes;
 }
 
+async function streamBytes(stream) {
+  const reader = stream.getReader();
+  const chunks = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) return joined(chunks, size);
+    size += value.length;
+    chunks.push(value);
+  }
+}
+
+// Deflate makes at most about 1032 bytes of a byte, so a slice of the input this size
+// unpacks to about a mebibyte: the input goes in a slice at a time, each only once the
+// output before it has been read.
+const SLICE = 1024;
+
+// `packed` inflated: its bytes, or null as soon as they pass `limit` (the rest is not
+// unpacked); throws when it is not deflate.
+async function inflated(packed, limit) {
+  const inflate = new DecompressionStream('deflate-raw');
+  const writer = inflate.writable.getWriter();
+  const reader = inflate.readable.getReader();
+  let stopped = false;
+  const feeding = (async () => {
+    for (let at = 0; at < packed.length && !stopped; at += SLICE) await writer.write(packed.subarray(at, at + SLICE));
+    if (!stopped) await writer.close();
+  })();
+  feeding.catch(() => {});  // what went wrong is read from the output
+  const chunks = [];
+  let size = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.length;
+    if (size > limit) {
+      stopped = true;
+      reader.cancel().catch(() => {});
+      return null;
+    }
+    chunks.push(value);
+  }
+  await feeding;
+  return joined(chunks, size);
+}
+
 // The code of a record's text.
 export async function gameCode(record) {
   const stream = new Blob([record]).stream().pipeThrough(new CompressionStream('deflate-raw'));
-  return toBase64url(await streamBytes(stream, Infinity));
+  return toBase64url(await streamBytes(stream));
 }
 
 // The record's bytes in a code: {bytes} or {problem}.
@@ -83,8 +116,7 @@ export async function recordOfCode(code) {
     return damaged;
   }
   try {
-    const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
-    const bytes = await streamBytes(stream, RECORD_LIMIT);
+    const bytes = await inflated(packed, RECORD_LIMIT);
     if (bytes === null) {
       return { problem: 'The game in this link unpacks to more than 16 MiB, more than any record ' +
         'holds: it was not opened.' };

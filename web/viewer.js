@@ -228,6 +228,7 @@ export function createViewer() {
   return {
     panel,
     side,
+    pauseButton: buttons.pause,  // under the bar
     get active() { return story !== null; },
     // Shows `opened` (an openStory story) at key `at`, playing unless `pausedAt`; `with`:
     // {screen, playOn(record, keys), changed()}.

@@ -33,12 +33,13 @@ export function resultText(story, link) {
 }
 
 // The page's side: {page (its state: page-state.js), screen, gameElement, say(text,
-// error), playRecord(record), parts (elements: screen, controls, bar (the viewer goes
+// error), playRecord(record), layout() (the viewer's controls shown), parts (elements: screen, controls, bar (the viewer goes
 // before it), share, shareSeed, result)}.
 export function attachWatching(side) {
   const { page, parts } = side;
   let viewer = null;       // the viewer's and the chart's parts, once loaded
   let chart = null;
+  let days = null;         // the chart's section
   let openStory = null;
   let loading = null;
   function load() {
@@ -47,7 +48,7 @@ export function attachWatching(side) {
         viewer = later.createViewer();
         parts.screen.after(viewer.side);
         parts.bar.before(viewer.panel);
-        const days = Object.assign(document.createElement('section'), { className: 'days' });
+        days = Object.assign(document.createElement('section'), { className: 'days' });
         days.setAttribute('aria-label', 'The days of the game');
         parts.controls.append(days);
         chart = later.createChart(days);
@@ -97,27 +98,29 @@ export function attachWatching(side) {
     if (what && what.story) await copied(resultText(what.story, await gameLink(what.record())), 'The result is');
   });
 
+  // The story of the record `bytes` (named `name` in its messages), with the viewer
+  // loaded: {opened} or {problem}.
+  async function storyOf(bytes, name, cannot) {
+    try {
+      await load();
+    } catch (error) {
+      loading = null;
+      return { problem: `The viewer could not be loaded: ${error.message || error}` };
+    }
+    const opened = await openStory(bytes, name, (rows, cursor) => side.screen.paint(rows, cursor));
+    return opened.error ? { problem: `${cannot}: ${opened.error}` } : { opened };
+  }
+
   // Opens the game of a link in the viewer; the game on the screen, if any, is left
   // (kept, to be continued) only once the link has proved good.
   async function openLink(link) {
     const mine = ++opening;
-    let problem = link.problem;
+    let { problem } = link;
     let opened = null;
     if (!problem) {
       const unpacked = await recordOfCode(link.code);
-      problem = unpacked.problem;
-      if (!problem) {
-        try {
-          await load();
-        } catch (error) {
-          loading = null;
-          problem = `The viewer could not be loaded: ${error.message || error}`;
-        }
-      }
-      if (!problem) {
-        opened = await openStory(unpacked.bytes, 'the link', (rows, cursor) => side.screen.paint(rows, cursor));
-        if (opened.error) problem = `The game in this link cannot be shown: ${opened.error}`;
-      }
+      ({ problem, opened } = unpacked.problem ? unpacked
+        : await storyOf(unpacked.bytes, 'the link', 'The game in this link cannot be shown'));
     }
     if (mine !== opening) return;
     if (problem) {
@@ -126,10 +129,15 @@ export function attachWatching(side) {
       side.say(problem, true);
       return;
     }
+    watchStory(opened, link.key);
+  }
+
+  // Shows `opened` in the viewer at key `key` (null: played from the start).
+  function watchStory(opened, key) {
     side.screen.clear();
     page.send('watch', { story: opened });
-    viewer.open(opened, Math.min(link.key ?? 0, opened.length), {
-      startPaused: link.key !== null,
+    viewer.open(opened, Math.min(key ?? 0, opened.length), {
+      startPaused: key !== null,
       screen: side.screen,
       playOn(record) { side.playRecord(record); },
       changed() {
@@ -137,6 +145,7 @@ export function attachWatching(side) {
       },
     });
     side.gameElement.classList.add('watching');
+    side.layout();
     side.say(opened.warning || `Watching the game of seed ${opened.seed}: ${opened.length} keys` +
       `${opened.history.outcome === 'unfinished' ? '' : `, ${opened.history.outcome}`}.`, !!opened.warning);
     refresh();
@@ -165,6 +174,23 @@ export function attachWatching(side) {
         if (link) openLink(link);
       });
     },
+    // A kept game's record, watched from its end; the game on the screen goes on when
+    // it cannot be shown.
+    async watchRecord(record, seed) {
+      const mine = ++opening;
+      const { problem, opened } = await storyOf(encoder.encode(record), `the game of seed ${seed}`,
+        `The game of seed ${seed} cannot be shown`);
+      if (mine !== opening) return;
+      if (problem) {
+        side.say(problem, true);
+        return;
+      }
+      if (location.hash) history.replaceState(null, '', location.pathname + location.search);  // no other link's
+      watchStory(opened, opened.length);
+    },
+    // While a game is watched, what is kept in sight with the screen: Play/Pause, under
+    // the bar; else null.
+    controls: () => (watched() && viewer ? viewer.pauseButton : null),
     key(bytes) { if (viewer) viewer.key(bytes); },
     // The watched game's record, whole.
     record: () => { const story = watched(); return story ? story.record(story.length) : null; },
@@ -186,8 +212,11 @@ export function attachWatching(side) {
       const story = await openStory(encoder.encode(game.record()), 'the game', () => {});
       if (story.error || page.game !== game || page.name !== 'ended') return;
       game.story = story;
-      chart.show(story.history);
+      const drawn = chart.show(story.history);
       refresh();
+      await drawn;
+      // Where the window is short it is below the screen: brought into view.
+      if (page.game === game && page.name === 'ended') days.scrollIntoView({ block: 'nearest' });
     },
     refresh,
     get state() { return viewer ? viewer.state : null; },

@@ -1,17 +1,14 @@
 #include "app/command_line.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "app/options.hpp"
 #include "app/shown_text.hpp"
+#include "system/files.hpp"
 
 namespace zolm {
 
@@ -28,6 +25,7 @@ constexpr std::string_view kHelpHead =
     "\n"
     "Options:\n";
 
+// The help's lines after the options, up to the line of the keys that end the game.
 constexpr std::string_view kHelpTail =
     "\n"
     "A record FILE is a regular file, not \"-\": standard input and output are the\n"
@@ -46,8 +44,14 @@ constexpr std::string_view kHelpTail =
     "not read the \"debug\" file.\n"
     "\n"
     "Keys: 8 or Up and 2 or Down move the marker, x (or Ctrl+Enter, the same as\n"
-    "Ctrl+J) confirms, w cancels; w in the main menu offers to quit (y/n).\n"
-    "Ctrl-C ends at once; Ctrl-Z suspends.\n"
+    "Ctrl+J) confirms, w cancels; w in the main menu offers to quit (y/n).\n";
+
+// That line, in each edition.
+constexpr std::string_view kTerminalKeys = "Ctrl-C ends at once; Ctrl-Z suspends.\n";
+constexpr std::string_view kWindowsKeys =
+    "Ctrl-C or Ctrl+Break ends at once; Ctrl-Z is a key like any other.\n";
+
+constexpr std::string_view kHelpEnd =
     "\n"
     "A terminal with TERM=dumb is refused, unless with --lines. When standard\n"
     "output is not a terminal, the screens go to it as escape sequences, or as\n"
@@ -192,25 +196,21 @@ CommandLine parse_command_line(int argc, const char* const* argv) {
     return command;
 }
 
-std::string help_text() {
+std::string help_text(Edition edition) {
     std::string text(kHelpHead);
     for (const Option& option : options()) text += option_help(option);
-    return text + std::string(kHelpTail);
+    text += kHelpTail;
+    text += edition == Edition::Windows ? kWindowsKeys : kTerminalKeys;
+    return text + std::string(kHelpEnd);
 }
 
 std::string version_text() { return "zolm " ZOLM_VERSION "\n"; }
 
 int print_text(int fd, std::string_view text, std::ostream& err) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            err << "zolm: write error: " << std::strerror(n < 0 ? errno : EIO) << '\n';
-            return 1;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
+    SystemError error;
+    if (write_all_to(fd, text, error)) return 0;
+    err << "zolm: write error: " << error.text << '\n';
+    return 1;
 }
 
 }  // namespace zolm

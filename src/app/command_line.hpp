@@ -31,7 +31,11 @@ struct CommandLine {
 
 CommandLine parse_command_line(int argc, const char* const* argv);
 
-std::string help_text();
+// Where the game runs, for the keys its help tells of: a terminal suspends on Ctrl-Z;
+// a Windows console has no shell to suspend to, and ends on Ctrl+Break too.
+enum class Edition { Terminal, Windows };
+
+std::string help_text(Edition edition = Edition::Terminal);
 std::string version_text();
 
 // Writes all of `text` to `fd`, for --help and --version: 0, or after a failed write

@@ -1,13 +1,9 @@
 #include "app/debug_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "app/shown_text.hpp"
+#include "system/files.hpp"
 
 namespace zolm {
 
@@ -41,7 +37,7 @@ DebugFileResult parse_debug_file(std::string_view bytes) {
     while (end < bytes.size() && !is_blank(static_cast<unsigned char>(bytes[end]))) ++end;
     std::string_view token = bytes.substr(i, end - i);
 
-    const DebugFileResult invalid{kInvalidNumber, 0, "0001:0030"};
+    const DebugFileResult invalid{kInvalidNumber, 0, "0001:0030", "", false};
     bool negative = false;
     if (token.front() == '+' || token.front() == '-') {
         negative = token.front() == '-';
@@ -62,29 +58,25 @@ DebugFileResult parse_debug_file(std::string_view bytes) {
         magnitude = magnitude * base + digit;
         if (magnitude > limit) return invalid;
     }
-    return {0, static_cast<std::int32_t>(negative ? -magnitude : magnitude), ""};
+    return {0, static_cast<std::int32_t>(negative ? -magnitude : magnitude), "", "", false};
 }
 
 DebugFileResult read_debug_file(const char* path) {
-    // Non-blocking open: a FIFO named "debug" must not hang the start-up.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return {errno, 0, "0001:0010"};
+    // A FIFO named "debug" must not hang the start-up: it opens without waiting, and
+    // with no writer it holds nothing.
+    SystemError error;
+    File file = File::open_to_read(path, error);
+    if (!file.is_open()) return {error.number, 0, "0001:0010", error.text, error.missing};
 
     std::string bytes;
     bool token_started = false;
     bool token_done = false;
     char chunk[4096];
     while (!token_done && bytes.size() < kReadLimit) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0 && errno == EAGAIN) break;  // an empty pipe: nothing to read
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return {error, 0, "0001:0020"};
-        }
-        if (n == 0) break;
-        for (ssize_t k = 0; k < n && !token_done; ++k) {
+        const std::optional<std::size_t> n = file.read(chunk, sizeof chunk, error);
+        if (!n) return {error.number, 0, "0001:0020", error.text, error.missing};
+        if (*n == 0) break;
+        for (std::size_t k = 0; k < *n && !token_done; ++k) {
             const auto ch = static_cast<unsigned char>(chunk[k]);
             bytes.push_back(static_cast<char>(ch));
             if (!token_started && ch == kEndOfFile) token_done = true;
@@ -92,7 +84,6 @@ DebugFileResult read_debug_file(const char* path) {
             else if (token_started) token_done = true;
         }
     }
-    ::close(fd);
     return parse_debug_file(bytes);
 }
 
@@ -113,14 +104,14 @@ std::string debug_file_advice(const DebugFileResult& result, const std::string& 
             ? "'" + shown_name(path.substr(0, slash == 0 ? 1 : slash), kWhole) + "'"
         : folder.empty() ? std::string("the current folder")
                          : "the current folder (" + shown_name(folder, kWhole) + ")";
-    if (result.error == ENOENT)
+    if (result.missing)
         return "zolm: no \"" + name + "\" file in " + where + "; create one with: echo 0 > " +
                shown_name(path, kWhole);
     if (result.error == kInvalidNumber)
         return "zolm: the \"" + name + "\" file in " + where +
                " does not begin with a number; 0 plays normally, 1 shows the hidden counts";
     return "zolm: cannot read the \"" + name + "\" file in " + where + ": " +
-           std::strerror(result.error);
+           result.reason;
 }
 
 }  // namespace zolm

@@ -8,9 +8,11 @@
 namespace zolm {
 
 struct DebugFileResult {
-    int error = 0;           // 0, or the run-time error number (an errno, or 106)
+    int error = 0;           // 0, or the run-time error number (the system's, or 106)
     std::int32_t value = 0;  // the first number, when error is 0
     const char* location = "";  // names the failed step in the error line
+    std::string reason;      // the system's words for its error
+    bool missing = false;    // there is no such file
 };
 
 // The first number of the file's bytes: blanks and control codes before it are

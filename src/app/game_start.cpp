@@ -1,11 +1,10 @@
 #include "app/game_start.hpp"
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
-
-#include <sys/stat.h>
 
 #include "app/debug_file.hpp"
 #include "app/game_history.hpp"
@@ -15,23 +14,18 @@
 #include "app/record_backends.hpp"
 #include "app/shown_text.hpp"
 #include "days/game_flow.hpp"
+#include "system/files.hpp"
 
 namespace zolm {
 
 namespace {
 
-// Empty when it cannot be named (removed while we stand in it).
+// Empty when it cannot be named (removed while we stand in it). UTF-8, as the names
+// of files are everywhere in the program.
 std::string current_folder() {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::string() : folder.string();
-}
-
-// Whether both name one file: the same device and inode, whatever the names.
-bool same_file(const std::string& a, const std::string& b) {
-    struct stat first {}, second {};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return error ? std::string() : name_of(folder);
 }
 
 }  // namespace
@@ -52,17 +46,17 @@ void note_screens_to_file(const Streams& streams, std::ostream& err) {
 }
 
 std::uint64_t seed_from_clock() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1000000000ULL +
-           static_cast<std::uint64_t>(now.tv_nsec);
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(
+        duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
 }
 
+// The system clock counts from 1970-01-01 00:00 UTC: its days are the days in UTC.
 std::uint64_t daily_seed(std::time_t now) {
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    return static_cast<std::uint64_t>(utc.tm_year + 1900) * 10000 +
-           static_cast<std::uint64_t>(utc.tm_mon + 1) * 100 + static_cast<std::uint64_t>(utc.tm_mday);
+    using namespace std::chrono;
+    const year_month_day date{floor<days>(system_clock::from_time_t(now))};
+    return static_cast<std::uint64_t>(static_cast<int>(date.year())) * 10000 +
+           static_cast<unsigned>(date.month()) * 100 + static_cast<unsigned>(date.day());
 }
 
 namespace {

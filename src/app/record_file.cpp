@@ -1,15 +1,8 @@
 #include "app/record_file.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <type_traits>
 
@@ -93,55 +86,48 @@ bool begins_key_line(std::string_view line) {
 
 std::string quoted(std::string_view text) { return "\"" + shown_ascii(text) + "\""; }
 
-std::string system_error(const char* what, const std::string& path, int error,
+std::string system_error(const char* what, const std::string& path, const SystemError& error,
                          std::string_view kind = "record") {
     return std::string(what) + " " + std::string(kind) + " file '" + shown_name(path) +
-           "': " + std::strerror(error);
+           "': " + error.text;
 }
 
 // What a file that is not a regular one is, for the message that refuses it.
-const char* file_kind(mode_t mode) {
-    if (S_ISDIR(mode)) return "it is a directory";
-    if (S_ISFIFO(mode)) return "it is a FIFO";
-    if (S_ISCHR(mode)) return "it is a character device";
-    if (S_ISBLK(mode)) return "it is a block device";
-    if (S_ISSOCK(mode)) return "it is a socket";
-    return "it is not a regular file";
+const char* file_kind(FileKind kind) {
+    switch (kind) {
+        case FileKind::Directory: return "it is a directory";
+        case FileKind::Fifo: return "it is a FIFO";
+        case FileKind::CharacterDevice: return "it is a character device";
+        case FileKind::BlockDevice: return "it is a block device";
+        case FileKind::Socket: return "it is a socket";
+        default: return "it is not a regular file";
+    }
 }
 
-std::string not_regular(const char* what, const std::string& path, mode_t mode,
+std::string not_regular(const char* what, const std::string& path, FileKind file,
                         std::string_view kind = "record") {
     return std::string(what) + " " + std::string(kind) + " file '" + shown_name(path) +
-           "': " + file_kind(mode) + ", and a " + std::string(kind) + " is a regular file";
+           "': " + file_kind(file) + ", and a " + std::string(kind) + " is a regular file";
 }
 
-// Empty when `fd` is a regular file, else why it cannot be a record (or a `kind`).
-std::string regular_file_error(int fd, const char* what, const std::string& path,
+// Empty when `file` is a regular file, else why it cannot be a record (or a `kind`).
+std::string regular_file_error(const File& file, const char* what, const std::string& path,
                                std::string_view kind = "record") {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) return system_error(what, path, errno, kind);
-    return S_ISREG(status.st_mode) ? std::string()
-                                   : not_regular(what, path, status.st_mode, kind);
+    SystemError error;
+    const std::optional<FileKind> file_kind = file.kind(error);
+    if (!file_kind) return system_error(what, path, error, kind);
+    return *file_kind == FileKind::Regular ? std::string()
+                                           : not_regular(what, path, *file_kind, kind);
 }
 
-// 0 once all of `text` is written to `fd`, else the error.
-int write_whole(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return n < 0 ? errno : EIO;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return 0;
-}
-
-// Empty when the file open on `fd` may be written over: it is empty or it is a
+// Empty when `file`, just opened, may be written over: it is empty or it is a
 // record, whole or cut (any other file given to --record is kept as it is).
-std::string not_a_record_error(int fd, const std::string& path) {
+std::string not_a_record_error(File& file, const std::string& path) {
     char head[64];
-    const ssize_t n = ::pread(fd, head, sizeof head, 0);
-    if (n < 0) return system_error("cannot read", path, errno);
-    std::string_view text(head, static_cast<std::size_t>(n));
+    SystemError error;
+    const std::optional<std::size_t> n = file.read(head, sizeof head, error);
+    if (!n) return system_error("cannot read", path, error);
+    std::string_view text(head, *n);
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
     const std::string_view magic = "zolm-record ";
@@ -239,13 +225,11 @@ std::string cut_key_warning(std::size_t keys) {
 
 // Refused from its size before a byte is read: a huge file costs no time. One that
 // grows while it is read is stopped at the limit all the same.
-std::string too_large_error(int fd, const std::string& path, std::string_view kind) {
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || static_cast<std::uint64_t>(status.st_size) <= kRecordLimit)
-        return {};
+std::string too_large_error(const File& file, const std::string& path, std::string_view kind) {
+    const std::optional<std::uint64_t> size = file.size();
+    if (!size || *size <= kRecordLimit) return {};
     return "cannot read " + std::string(kind) + " file '" + shown_name(path) + "': " +
-           std::to_string(status.st_size) + " bytes, over 16 MiB, too large for a " +
-           std::string(kind);
+           std::to_string(*size) + " bytes, over 16 MiB, too large for a " + std::string(kind);
 }
 
 }  // namespace
@@ -293,26 +277,25 @@ RecordRead parse_record_as(std::string_view text, const std::string& file) {
 
 FileText read_game_file(const std::string& path, std::string_view kind) {
     FileText read;
-    // Non-blocking: opening a FIFO must not wait for a writer.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        read.error = system_error("cannot open", path, errno, kind);
+    // A FIFO opens without waiting for a writer, and is then refused.
+    SystemError error;
+    File file = File::open_to_read(path, error);
+    if (!file.is_open()) {
+        read.error = system_error("cannot open", path, error, kind);
         return read;
     }
-    read.error = regular_file_error(fd, "cannot read", path, kind);
-    if (read.error.empty()) read.error = too_large_error(fd, path, kind);
+    read.error = regular_file_error(file, "cannot read", path, kind);
+    if (read.error.empty()) read.error = too_large_error(file, path, kind);
     char chunk[4096];
     while (read.error.empty()) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) read.error = system_error("cannot read", path, errno, kind);
-        if (n <= 0) break;
-        read.text.append(chunk, static_cast<std::size_t>(n));
+        const std::optional<std::size_t> n = file.read(chunk, sizeof chunk, error);
+        if (!n) read.error = system_error("cannot read", path, error, kind);
+        if (!n || *n == 0) break;
+        read.text.append(chunk, *n);
         if (read.text.size() > kRecordLimit)
             read.error = "cannot read " + std::string(kind) + " file '" + shown_name(path) +
                          "': over 16 MiB, too large for a " + std::string(kind);
     }
-    ::close(fd);
     if (!read.error.empty()) read.text.clear();
     return read;
 }
@@ -336,41 +319,32 @@ RecordWriter::RecordWriter(const std::string& path, std::uint64_t seed,
     if (!error_.empty()) remove_own_file();
 }
 
-RecordWriter::~RecordWriter() {
-    if (fd_ >= 0) ::close(fd_);
-}
+RecordWriter::~RecordWriter() = default;
 
-// "" with `fd_` on the emptied regular file at `path_`: a new one, or a record.
+// "" with `file_` open on the emptied regular file at `path_`: a new one, or a record.
 std::string RecordWriter::open_file() {
     // Looked at before it is opened: opening a FIFO would wait for a reader, and a
     // device or someone's FIFO is not ours to write a record into.
-    struct stat status {};
-    if (::stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
-        return not_regular("cannot write", path_, status.st_mode);
-    // No O_TRUNC: what is there is read first. Non-blocking, for what takes the
-    // file's place meanwhile.
-    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd_ < 0) return system_error("cannot create", path_, errno);
-    std::string error = regular_file_error(fd_, "cannot write", path_);
-    if (error.empty()) error = not_a_record_error(fd_, path_);
-    if (error.empty() && ::ftruncate(fd_, 0) != 0)
-        error = system_error("cannot create", path_, errno);
-    if (!error.empty()) {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    return error;
+    const std::optional<FileKind> kind = kind_at(path_);
+    if (kind && *kind != FileKind::Regular) return not_regular("cannot write", path_, *kind);
+    // Not emptied by opening: what is there is read first. Without waiting, for what
+    // takes the file's place meanwhile.
+    SystemError error;
+    file_ = File::open_to_update(path_, error);
+    if (!file_.is_open()) return system_error("cannot create", path_, error);
+    std::string refusal = regular_file_error(file_, "cannot write", path_);
+    if (refusal.empty()) refusal = not_a_record_error(file_, path_);
+    if (refusal.empty() && !file_.truncate(error))
+        refusal = system_error("cannot create", path_, error);
+    if (!refusal.empty()) file_ = File();
+    return refusal;
 }
 
 // A file that cannot hold the header is no record: it goes, unless something else
 // has taken its name meanwhile.
 void RecordWriter::remove_own_file() {
-    struct stat ours {}, named {};
-    if (::fstat(fd_, &ours) == 0 && ::stat(path_.c_str(), &named) == 0 &&
-        ours.st_dev == named.st_dev && ours.st_ino == named.st_ino)
-        ::unlink(path_.c_str());
-    ::close(fd_);
-    fd_ = -1;
+    if (file_.is_named(path_)) remove_file(path_);
+    file_ = File();
 }
 
 void RecordWriter::write_key(const KeyEvent& key) {
@@ -382,24 +356,21 @@ void RecordWriter::write_key(const KeyEvent& key) {
 
 void RecordWriter::write_all(const std::string& text) {
     if (!error_.empty()) return;
-    if (const int error = write_whole(fd_, text); error != 0)
-        error_ = system_error("cannot write", path_, error);
+    SystemError error;
+    if (!file_.write_all(text, error)) error_ = system_error("cannot write", path_, error);
 }
 
 std::string RecordWriter::write_whole_elsewhere() const {
-    const std::filesystem::path path(path_);
-    const char* tmpdir = std::getenv("TMPDIR");
-    const std::filesystem::path folders[] = {
-        path.parent_path(),
-        tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp",
-    };
-    for (const std::filesystem::path& folder : folders) {
-        std::string name = (folder / path.filename()).string() + ".XXXXXX";
-        const int fd = ::mkstemp(name.data());
-        if (fd < 0) continue;
-        const int error = write_whole(fd, text_);
-        if (::close(fd) == 0 && error == 0) return name;
-        ::unlink(name.c_str());
+    const std::filesystem::path path = path_of(path_);
+    const std::string folders[] = {name_of(path.parent_path()), temporary_folder()};
+    for (const std::string& folder : folders) {
+        std::string name;
+        SystemError error;
+        File file = File::create_new(name_of(path_of(folder) / path.filename()), name, error);
+        if (!file.is_open()) continue;
+        const bool written = file.write_all(text_, error);
+        if (file.close(error) && written) return name;
+        remove_file(name);
     }
     return "";
 }

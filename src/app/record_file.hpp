@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/backend.hpp"
+#include "system/files.hpp"
 
 namespace zolm {
 
@@ -78,7 +79,7 @@ public:
     // The whole record: every key given, whether the file took it or not.
     const std::string& text() const { return text_; }
     // Writes `text` to a new file beside the record file, else in the temporary folder
-    // ($TMPDIR or /tmp); that file's name, or empty when none could take it.
+    // (on POSIX $TMPDIR or /tmp); that file's name, or empty when none could take it.
     std::string write_whole_elsewhere() const;
 
 private:
@@ -88,7 +89,7 @@ private:
 
     std::string path_;
     std::string text_;
-    int fd_ = -1;
+    File file_;
     std::string error_;
 };
 

@@ -88,10 +88,20 @@ void write_panel(Json& message, const DayFigures& figures) {
         .close_object();
 }
 
+// The game day of the date on the panel, 1 on the first morning (28 January 1996).
+// Every night waits for a key with its new date, so each date is a morning, as the
+// days of --history count them.
+long long day_of_game(const GameState& g) {
+    const auto days = [](long long year, long long month, long long day) {
+        return (year * 12 + month - 1) * 30 + day - 1;
+    };
+    return days(g.date_year, g.date_month, g.date_day) - days(1996, 1, 28) + 1;
+}
+
 // What the page is told of the game at each wait: its seed (a string: a JavaScript
 // number does not hold every 64-bit one), its "debug" number, the keys it has taken,
-// whether the colour question is up and the figures of the status panel (null before
-// the first morning).
+// whether the colour question is up, the game day and the figures of the status panel
+// (both null before the first morning).
 GameFacts facts_of(const GameStart& start) {
     const std::size_t replayed = start.replay_keys.size();
     const std::uint64_t seed = start.seed;
@@ -102,9 +112,12 @@ GameFacts facts_of(const GameStart& start) {
         message.key("keys").number(static_cast<long long>(keys));
         // No colour is chosen before the colour question has been answered.
         message.key("colourQuestion").boolean(console().text_color() == kDefaultColor);
-        message.key("figures");
-        if (game.date_year == 0) message.null();
-        else write_panel(message, figures_now(keys));
+        if (game.date_year == 0) {
+            message.key("day").null().key("figures").null();
+            return;
+        }
+        message.key("day").number(day_of_game(game)).key("figures");
+        write_panel(message, figures_now(keys));
     }};
 }
 

@@ -24,10 +24,11 @@
 //              since the last reading (empty: nothing to say), the whole screen, the
 //              status panel, the waiting menu's entries. And the game's facts: seed (a
 //              string), debug (the "debug" number), keys (the keys it has taken),
-//              colourQuestion (the colour question is up), figures (the status panel's
-//              figures as it writes them, named as --history's days name them: {date,
-//              minutes, rating_text, fan_loyalty_text, version_text}; null before the
-//              first morning).
+//              colourQuestion (the colour question is up), day (the game day, 1 on
+//              the first morning, as --history counts them), figures (the status
+//              panel's figures as it writes them, named as --history's days name them:
+//              {date, minutes, rating_text, fan_loyalty_text, version_text}); day and
+//              figures are null before the first morning.
 //     "note"   message: a warning said before the game starts (a cut record).
 //     "end"    once, at the end: status (the exit status); outcome: "won", "lost",
 //              "quit", "interrupted" (Ctrl-C) or "not started"; message: what there is

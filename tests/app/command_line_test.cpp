@@ -207,12 +207,23 @@ TEST(CommandLine, HelpAndVersionInTheUsualForm) {
          {"--seed N", "--daily", "--record FILE", "--replay FILE", "--watch FILE",
           "--history FILE", "--csv", "--help", "--version"})
         EXPECT_NE(help.find("\n  " + std::string(option) + " "), std::string::npos) << option;
+    // The keys that end the game are each edition's own, and only they differ.
+    const std::string terminal_keys = "\nCtrl-C ends at once; Ctrl-Z suspends.\n";
+    const std::string windows_keys =
+        "\nCtrl-C or Ctrl+Break ends at once; Ctrl-Z is a key like any other.\n";
+    const std::size_t keys = help.find(terminal_keys);
+    ASSERT_NE(keys, std::string::npos);
+    const std::string windows = help_text(Edition::Windows);
+    EXPECT_EQ(windows, help.substr(0, keys) + windows_keys +
+                           help.substr(keys + terminal_keys.size()));
     // Every line fits a terminal of 80 columns.
-    std::size_t start = 0;
-    while (start < help.size()) {
-        const std::size_t end = help.find('\n', start);
-        EXPECT_LE(end - start, 79U) << help.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& text : {help, windows}) {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            const std::size_t end = text.find('\n', start);
+            EXPECT_LE(end - start, 79U) << text.substr(start, end - start);
+            start = end + 1;
+        }
     }
 }
 

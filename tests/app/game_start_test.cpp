@@ -111,13 +111,13 @@ TEST(DebugFileErrors, TheScreenStaysAndStandardErrorSaysWhatToDo) {
     fs::remove_all(dir);
 
     // A file looked for elsewhere is named by its folder, and so is the way to make it.
-    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "/srv/game/debug", "/home"),
+    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010", "", true}, "/srv/game/debug", "/home"),
               "zolm: no \"debug\" file in '/srv/game'; create one with: echo 0 > /srv/game/debug");
-    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010"}, "debug", ""),
+    EXPECT_EQ(debug_file_advice({2, 0, "0001:0010", "", true}, "debug", ""),
               "zolm: no \"debug\" file in the current folder; create one with: echo 0 > debug");
     // A folder's name reaches the terminal spelled out, whole however long, its letters kept.
     const std::string deep = "/home/Zoë/" + std::string(60, 'd');
-    EXPECT_EQ(debug_file_advice({106, 0, "0001:0030"}, "debug", deep + "/\x1b]0;x\a"),
+    EXPECT_EQ(debug_file_advice({106, 0, "0001:0030", "", false}, "debug", deep + "/\x1b]0;x\a"),
               "zolm: the \"debug\" file in the current folder (" + deep +
                   "/\\x1b]0;x\\x07) does not begin with a number; 0 plays normally, 1 shows "
                   "the hidden counts");

@@ -137,8 +137,10 @@ int main(int argc, char** argv) {
         std::string head;
         std::getline(file, head);
         if (head.starts_with("zolm-record")) {
+            const auto start = Clock::now();
             const RecordRead read = read_record_file(first);
             if (!read.error.empty()) throw std::runtime_error(read.error);
+            std::printf("%s read and parsed: %.0f ms\n", first.c_str(), ms_since(start));
             measure(first, read.record, test::record_text(read.record).size(), rounds);
         } else {
             const Record record = test::record_of(test::load_transcript(first));

@@ -26,4 +26,6 @@ plant work/work_menu.cpp internet/upload.hpp
 plant days/day_screen.cpp terminal/terminal.hpp
 plant terminal/terminal.cpp game/random.hpp
 plant lines/line_writer.cpp ansi/renderer.hpp
+plant windows/console_backend.cpp terminal/terminal.hpp
+plant system/files_posix.cpp console/screen.hpp
 echo "all planted includes caught"

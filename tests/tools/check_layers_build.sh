@@ -17,7 +17,7 @@ cmake -S "$copy" -B "$copy/build" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=
     { cat "$scratch/configure.log"; echo "FAIL: configure"; exit 1; }
 build() { cmake --build "$copy/build" --target "$@" >"$scratch/build.log" 2>&1; }
 build zolm_console_alone zolm_ansi_alone zolm_lines_alone zolm_game_alone zolm_work_alone \
-    zolm_terminal_alone ||
+    zolm_terminal_alone zolm_windows_alone zolm_system_alone ||
     { tail -30 "$scratch/build.log"; echo "FAIL: the sources as they are do not build"; exit 1; }
 
 # plant_include FILE INCLUDE TARGET: the include check and the build of TARGET both fail.
@@ -39,6 +39,7 @@ plant_include ansi/renderer.hpp terminal/terminal.hpp zolm_ansi
 plant_include work/work_menu.cpp internet/upload.hpp zolm_work
 plant_include terminal/terminal.cpp game/random.hpp zolm_terminal
 plant_include lines/line_writer.cpp ansi/renderer.hpp zolm_lines
+plant_include windows/console_backend.cpp game/game_state.hpp zolm_windows
 
 # plant_call FILE FUNCTION TARGET: FUNCTION of a layer above, declared and called in
 # FILE, leaves TARGET unlinked.

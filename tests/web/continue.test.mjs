@@ -1,7 +1,8 @@
 // A game is never lost: played halfway, then left by a reload, by Ctrl-C, by New game,
 // by Open record or by dropping a bad file, it is continued with Continue, shows the
 // screen it had, and played to its end finishes exactly as the reference game does.
-// Two tabs keep two games. With storage off the page says so once and plays on.
+// Two tabs keep two games. With storage full, damaged or off the page says so once and
+// plays on.
 //   node tests/web/continue.test.mjs [SITE_DIR]
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -108,17 +109,27 @@ test('two tabs play two games, and both are kept', async () => {
   await context.close();
 });
 
-test('with storage refused the page says so once, and plays on', async () => {
-  const page = await freshPage();
-  await page.evaluateOnNewDocument(() => {
-    Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+// Each way a browser's storage can fail: a full one, a damaged one (any call throws) and
+// one switched off.
+const BROKEN = {
+  'full': () => { Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); }; },
+  'key() throws': () => { Storage.prototype.key = () => { throw new Error('damaged'); }; },
+  'length throws': () => { Object.defineProperty(Storage.prototype, 'length', { get() { throw new Error('damaged'); } }); },
+  'getItem throws': () => { Storage.prototype.getItem = () => { throw new Error('damaged'); }; },
+  'switched off': () => { Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('off', 'SecurityError'); } }); },
+};
+
+for (const [how, breakIt] of Object.entries(BROKEN)) {
+  test(`with storage that fails (${how}) the page says so once, and plays on`, async () => {
+    const page = await freshPage();
+    await page.evaluateOnNewDocument(breakIt);
+    await openGame(page, session.url(transcriptParams(t)));
+    await type(page, t.keys[0].bytes);
+    const said = await page.evaluate(() => zolm.message);
+    assert.match(said, /^This browser keeps no games for this page \(its storage is off, full or damaged\)/);
+    await page.evaluate(() => { document.getElementById('state').textContent = ''; });
+    await play(page, 1, 8);
+    assert.equal(await page.evaluate(() => zolm.message), '', 'said once');
+    await page.done();
   });
-  await openGame(page, session.url(transcriptParams(t)));
-  await type(page, t.keys[0].bytes);
-  const said = await page.evaluate(() => zolm.message);
-  assert.match(said, /keeps no games/);
-  await page.evaluate(() => { document.getElementById('state').textContent = ''; });
-  await play(page, 1, 8);
-  assert.equal(await page.evaluate(() => zolm.message), '', 'said once');
-  await page.done();
-});
+}

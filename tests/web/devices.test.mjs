@@ -1,11 +1,12 @@
 // The page on every device: phones upright and on their side, a tablet, a desktop, and
-// the desktop zoomed in; the keys wherever the focus is; Ctrl+C over a selection; and
-// axe-core's accessibility rules. No console error anywhere.
+// the desktop zoomed in, playing and watching a game; the keys wherever the focus is;
+// Ctrl+C over a selection; and axe-core's accessibility rules. No console error anywhere.
 //   node tests/web/devices.test.mjs [SITE_DIR]
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
+import { deflateRawSync } from 'node:zlib';
 import { after, before, test } from 'node:test';
 
 import { newPage, openGame, readScreen, settle, sourceDir, startBrowser, type } from './harness.mjs';
@@ -75,6 +76,32 @@ test('every size: the whole screen in view, centred, the marker seen, touch targ
     await page.close();
   }
   assert.ok(cells['desktop at 200%'] > cells.desktop, `zoomed in, larger cells: ${JSON.stringify(cells)}`);
+});
+
+test('watching a game: the bar and Play/Pause in sight with the screen at every size, zoomed in too', async () => {
+  const sizes = [
+    ...SIZES,
+    ['laptop', 1366, 650, false, 1], ['small laptop', 1024, 700, false, 1],
+    ['laptop at 200%', 683, 325, false, 2], ['small laptop at 200%', 512, 350, false, 2],
+  ];
+  const link = `${session.base}#g=${deflateRawSync('zolm-record 1\nseed 18\ndebug 0\nkey 103\nkey 120\n').toString('base64url')}&k=1`;
+  for (const [name, width, height, touch, scale] of sizes) {
+    const page = await newPage(session, { width, height });
+    await page.setViewport({ width, height, isMobile: touch, hasTouch: touch, deviceScaleFactor: scale });
+    await page.goto(link, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.zolm && zolm.viewer !== null, { timeout: 10000 });
+    const seen = await page.evaluate(() => {
+      const box = (selector) => document.querySelector(selector).getBoundingClientRect().toJSON();
+      return { rows: box('#screen .rows'), bar: box('.viewer .progress'), pause: box('.viewer button[aria-keyshortcuts="Space"]'),
+        scrolled: scrollX + scrollY };
+    });
+    const what = `${name}: ${JSON.stringify(seen)}`;
+    assert.equal(seen.scrolled, 0, what);
+    for (const part of ['rows', 'bar', 'pause'])
+      assert.ok(seen[part].top >= 0 && seen[part].bottom <= height && seen[part].right <= width, `${what}: ${part}`);
+    assert.deepEqual(page.problems, []);
+    await page.close();
+  }
 });
 
 test('the screen stays put when the line under it changes', async () => {
@@ -149,7 +176,7 @@ test('keys reach the game wherever the focus is; Tab reaches every button; Ctrl+
   await page.close();
 });
 
-test('axe-core finds nothing wrong on the day screen, with the keypad shown and hidden', async () => {
+test('axe-core finds nothing wrong on the day screen, with the keypad shown and hidden, and in My games', async () => {
   const page = await newPage(session, { width: 1280, height: 800 });
   await dayScreen(page);
   await page.evaluate(axeSource);
@@ -160,6 +187,10 @@ test('axe-core finds nothing wrong on the day screen, with the keypad shown and 
     const found = result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
     assert.deepEqual(found, [], `keypad ${keypad ? 'shown' : 'hidden'}`);
   }
+  await page.click('#show-games');
+  await page.waitForSelector('#games-list li');
+  const result = await page.evaluate(() => axe.run(document, { resultTypes: ['violations'] }));
+  assert.deepEqual(result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`), [], 'My games');
   assert.deepEqual(page.problems, []);
   await page.close();
 });

@@ -103,25 +103,32 @@ test('a lone Esc is a key once its wait is over; Ctrl-Z is a key; Ctrl-C ends; N
   await page.close();
 });
 
-test('the address: good and bad parameters', async () => {
+test('the address: good and bad parameters, told in the address\'s terms; what the page does not know left out', async () => {
+  const KNOWS = ' The page knows \\?seed=N, \\?daily and \\?debug=0 or \\?debug=1\\.$';
   const cases = [
-    // [query, status (null: a game waits), the line under the screen]
-    ['?seed=abc', 64, /^zolm: 'abc' is not a seed \(a whole number from 0 to 18446744073709551615\)$/],
-    ['?seed=', 64, /is not a seed/],
-    ['?seed=18446744073709551616', 64, /is not a seed/],
-    ['?seed=1&seed=2', 64, /^Parameter 'seed' is given more than once/],
-    ['?colour=green', 64, /^Unknown parameter 'colour': the page knows only \?seed=N, \?daily and \?debug=0 or \?debug=1\.$/],
+    // [query, status (null: a game waits), the line under the screen, the address then]
+    ['?seed=abc', 64, new RegExp(`^The address's seed 'abc' is not a whole number from 0 to 18446744073709551615: use \\?seed=N, or leave it out for a new game\\.${KNOWS}`)],
+    ['?seed=', 64, /seed '' is not a whole number/],
+    ['?seed=18446744073709551616', 64, /is not a whole number/],
+    ['?seed=1&seed=2', 64, new RegExp(`^The address gives \\?seed more than once\\.${KNOWS}`)],
+    ['?seed=7&daily', 64, /^The address asks for \?seed= and \?daily together/],
     ['?debug=abc', 106, /^Runtime error 106 at \d{4}:\d{4}\.\nThe address's debug value 'abc' is not a number: use \?debug=0 \(the hidden counts off\) or \?debug=1 \(on\), or leave it out\.$/],
-    ['?seed=5', null, /^$/],
+    ['?seed=5', null, /^$/, '?seed=5'],
+    ['?seed=5&fbclid=IwAR0&utm_source=chat', null, /^$/, '?seed=5'],
+    ['?colour=green&debug=1', null, /^$/, /^\?seed=\d+&debug=1$/],
     ['?debug=', null, /^$/],   // as an empty "debug" file: the game starts
     ['', null, /^$/],
   ];
   const page = await newPage(session);
-  for (const [query, status, message] of cases) {
+  for (const [query, status, message, address] of cases) {
     await openGame(page, session.base + query);
     assert.equal(await page.evaluate(() => zolm.status), status, query);
     assert.equal(await page.evaluate(() => zolm.state), status === null ? 'playing' : 'failed', query);
     assert.match(await page.evaluate(() => zolm.message), message, query);
+    assert.doesNotMatch(await page.evaluate(() => zolm.message), /--|zolm:/, `${query}: no option of the terminal's`);
+    const search = await page.evaluate(() => location.search);
+    if (typeof address === 'string') assert.equal(search, address, query);
+    else if (address) assert.match(search, address, query);
     if (status === null) {
       assert.equal(await page.evaluate(() => zolm.waiting), true, query);
     } else {
@@ -340,4 +347,63 @@ test('a wasm that does not compile: the game and a link\'s viewer both say so, a
     /^The game in this link cannot be shown: the game could not be loaded: WebAssembly\.compileStreaming\(\)/);
   assert.equal(await page.evaluate(() => zolm.viewer), null);
   await context.close();
+});
+
+test('after a button or a switch has done its job, Space and Enter go to the game; a switch stays as it was set', async () => {
+  const context = await session.browser.createBrowserContext();  // the reader mode is not remembered for others
+  const page = await newPage(session, { context });
+  await openGame(page, session.url({ seed: 1 }));
+  const keys = async () => (await page.evaluate(() => zolm.record())).split('\n').filter((line) => line.startsWith('key ')).length;
+  const pressed = (id) => page.evaluate((which) => document.getElementById(which).getAttribute('aria-pressed'), id);
+  await type(page, 'q');  // a key the colour question ignores, so that there is a game to share
+  for (const [id, switched] of [['reader-mode', 'true'], ['show-keypad', 'true'], ['show-keypad', 'false'],
+    ['share', null], ['share-seed', null], ['save-record', null], ['show-games', null], ['reader-mode', 'false']]) {
+    const before = await keys();
+    await page.click(`#${id}`);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys', `${id}: the game has the keys`);
+    await press(page, ['Space']);
+    await press(page, ['Enter']);
+    await settle(page);
+    assert.equal(await keys(), before + 2, `${id}: Space and Enter went to the game`);
+    if (switched) assert.equal(await pressed(id), switched, `${id}: as it was set`);
+  }
+  assert.equal(await page.evaluate(() => document.getElementById('games').hidden), false, 'My games stays shown');
+  assert.equal((await readScreen(page)).text[0].trimEnd(), 'Textcolor? (G)reen, (C)yan, G(r)ay.');
+  assert.deepEqual(page.problems, []);
+  await context.close();
+});
+
+test('full screen shows as pressed while it is on', async () => {
+  const page = await newPage(session);
+  await openGame(page, session.url({ seed: 1 }));
+  assert.equal(await page.evaluate(() => document.fullscreenEnabled), true);
+  for (const on of ['true', 'false']) {
+    await page.click('#fullscreen');
+    await page.waitForFunction((want) => document.getElementById('fullscreen').getAttribute('aria-pressed') === want,
+      { timeout: 5000 }, on);
+    assert.equal(await page.evaluate(() => document.fullscreenElement !== null), on === 'true');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'keys');
+  }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('an upper-case letter that does nothing says the keys are lower case; the page says how the game is won and lost', async () => {
+  const page = await newPage(session);
+  await openGame(page, session.url({ seed: 1 }));
+  const note = () => page.evaluate(() => {
+    const caps = document.getElementById('caps');
+    return caps.hidden ? null : caps.textContent;
+  });
+  await press(page, ['Shift', 'KeyG']);
+  await settle(page);
+  assert.equal(await note(), 'G is not g: keys are lower case.');
+  await press(page, ['KeyG']);
+  await settle(page);
+  assert.equal(await note(), null, 'a key that did something');
+  assert.match((await readScreen(page)).text.join('\n'), /This game is not very serious/);
+  assert.equal(await page.evaluate(() => document.getElementById('goal').textContent),
+    'Reach a game rating of 100% to win; at 0% ZOLM dies and the game is lost.');
+  assert.deepEqual(page.problems, []);
+  await page.close();
 });

@@ -1,12 +1,13 @@
 // Records pass between the page and the terminal build both ways: a game recorded in the
 // page replays in `zolm --replay` to the same screen, and a record written by
 // `zolm --record` replays in the page ("Open record", or dropped on it) to the same screen;
-// a bad record file gives the terminal build's error on the page and no game.
+// a bad record file gives the terminal build's error on the page and no game; a file
+// larger than any record is refused from its size, before a byte of it is read.
 //   ZOLM_NATIVE=build/zolm node tests/web/records.test.mjs [SITE_DIR]
 // Skipped (exit status 77) when the terminal build is missing.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, truncateSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -171,6 +172,40 @@ test('a bad record file: the terminal build\'s error on the page, and the runnin
     await type(page, 'x');
     assert.match((await readScreen(page)).text.join('\n'), /Program/, `${name}: and takes keys`);
   }
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
+
+test('a file larger than any record is refused from its size, unread, opened or dropped; the game goes on', async () => {
+  const page = await newPage(session);
+  await page.evaluateOnNewDocument(() => {
+    window.reads = 0;
+    for (const name of ['arrayBuffer', 'text', 'stream', 'slice'])
+      Blob.prototype[name] = ((read) => function (...args) { window.reads++; return read.apply(this, args); })(Blob.prototype[name]);
+  });
+  await openGame(page, session.url({ seed: 7 }));
+  await type(page, 'g');
+  const before = await readScreen(page);
+  const big = join(freshDir('large'), 'big.rec');
+  writeFileSync(big, '');
+  truncateSync(big, 2 ** 30);  // a sparse GiB
+  await (await page.$('#record-file')).uploadFile(big);
+  await page.waitForFunction(() => zolm.message !== '', { timeout: 10000 });
+  assert.equal(await page.evaluate(() => zolm.message),
+    "'big.rec' is 1073741824 bytes, more than any record holds (16 MiB): it was not opened.");
+  await page.evaluate(() => {
+    document.getElementById('state').textContent = '';
+    const files = new DataTransfer();
+    files.items.add(new File([new Uint8Array(16 * 1024 * 1024 + 1)], 'just-over.rec'));
+    window.reads = 0;
+    document.body.dispatchEvent(new DragEvent('drop', { dataTransfer: files, bubbles: true, cancelable: true }));
+  });
+  await page.waitForFunction(() => zolm.message !== '', { timeout: 10000 });
+  assert.match(await page.evaluate(() => zolm.message), /^'just-over\.rec' is 16777217 bytes, more than any record holds/);
+  assert.equal(await page.evaluate(() => window.reads), 0, 'neither file was read');
+  assert.equal(compareScreen(await readScreen(page), before), '', 'the game stays on the screen');
+  await type(page, 'x');
+  assert.match((await readScreen(page)).text.join('\n'), /Program/, 'and takes keys');
   assert.deepEqual(page.problems, []);
   await page.close();
 });

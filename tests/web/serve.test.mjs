@@ -1,10 +1,12 @@
-// The site's small server: --help, a checked --port, a port already taken, and files
-// compressed for clients that accept it (brotli, then gzip), plain for the others.
+// The site's small server: --help, a checked --port, a port already taken, files
+// compressed for clients that accept it (brotli, then gzip), plain for the others, and
+// nothing outside the site folder served.
 //   node tests/web/serve.test.mjs [SITE_DIR]
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { request } from 'node:http';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -49,7 +51,7 @@ function get(port, path, encoding) {
     request({ host: '127.0.0.1', port, path, headers }, (response) => {
       const chunks = [];
       response.on('data', (chunk) => chunks.push(chunk));
-      response.on('end', () => done({ headers: response.headers, body: Buffer.concat(chunks) }));
+      response.on('end', () => done({ status: response.statusCode, headers: response.headers, body: Buffer.concat(chunks) }));
     }).on('error', fail).end();
   });
 }
@@ -76,5 +78,32 @@ test('compressed for those who accept it', async () => {
     assert.equal(png.headers['content-encoding'], undefined, 'pictures are sent as they are');
   } finally {
     server.close();
+  }
+});
+
+test('nothing outside the site: a sibling folder of a like name, encoded dots and slashes, absolute paths', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'zolm-serve-'));
+  mkdirSync(join(dir, 'site'));
+  mkdirSync(join(dir, 'site-old'));
+  writeFileSync(join(dir, 'site', 'index.html'), 'the site\n');
+  writeFileSync(join(dir, 'site-old', 'x'), 'not the site\n');
+  writeFileSync(join(dir, 'secret'), 'not the site\n');
+  const server = await serveSite(join(dir, 'site'), 0);
+  try {
+    const port = server.address().port;
+    const cases = [
+      ['/', 200], ['/index.html', 200], ['/nothing', 404],
+      ['/..%2Fsite-old%2Fx', 403], ['/%2e%2e/site-old/x', 403], ['/%2E%2E%2Fsecret', 403], ['/a/%2e%2e/%2e%2e/secret', 403],
+      [`/${encodeURIComponent(join(dir, 'secret'))}`, 403], ['/%2F%2Fsecret', 403], ['/..%5Csecret', 403], ['/x%00.html', 403],
+      ['/%', 400],
+    ];
+    for (const [path, status] of cases) {
+      const { status: got, body } = await get(port, path);
+      assert.equal(got, status, path);
+      assert.doesNotMatch(body.toString(), /not the site/, path);
+    }
+  } finally {
+    server.close();
+    rmSync(dir, { recursive: true, force: true });
   }
 });

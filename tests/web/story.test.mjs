@@ -242,15 +242,21 @@ test('the viewer\'s keys, buttons and bar: speed, pause, days, the end, a click,
   await typeIn(page, ']');
   assert.equal((await state()).position, marks[1]);
   assert.equal((await state()).day, 2);
+  // The chart's table marks the morning shown, and no other.
+  const marked = () => page.evaluate(() => [...document.querySelectorAll('.days-table tbody tr[aria-current]')]
+    .map((row) => row.querySelector('th').textContent));
+  assert.deepEqual(await marked(), ['2']);
   await typeIn(page, '\x1b[C');
   await typeIn(page, '[');
   assert.equal((await state()).position, marks[1], '[ goes to the morning of this day');
   await typeIn(page, '[');
   assert.equal((await state()).position, marks[0], 'and then to the one before');
+  assert.deepEqual(await marked(), ['1']);
   await typeIn(page, '\r');
   assert.equal((await state()).position, t.keys.length);
   assert.equal(await page.evaluate(() => document.querySelector('.viewer button[aria-keyshortcuts="p"]').disabled), true,
     'a game that is over cannot be played on');
+  assert.deepEqual(await marked(), [String(marks.length)], 'the last morning, not the end');
 
   // The key just pressed and the day's figures, beside the screen.
   await typeIn(page, '\x1b[H');
@@ -353,6 +359,8 @@ test('hostile and broken links: refused or shown as text, the tab responsive, st
   const markup = '<img src=x onerror="window.hostile=1"><b>bold</b>';
   const cases = [
     ['a record of 1 GiB', `#g=${await zeros(1 << 30)}`, /unpacks to more than 16 MiB/],
+    ['a record just past 16 MiB', `#g=${deflateRawSync(Buffer.alloc(16 * 1024 * 1024 + 1)).toString('base64url')}`,
+      /unpacks to more than 16 MiB/],
     ['not deflate', `#g=${Buffer.from('zolm-record 1\nseed 7\n').toString('base64url')}`, /damaged: it does not unpack to a record/],
     ['a cut code', '#g=A', /damaged: its code is cut or has been changed/],
     ['letters base64url has not', '#g=ab$cd', /damaged: its code is cut or has been changed/],
@@ -397,6 +405,33 @@ test('hostile and broken links: refused or shown as text, the tab responsive, st
   await page.waitForFunction(() => zolm.viewer === null && zolm.waiting, { timeout: 10000 });
   assert.equal(compareScreen(await readScreen(page), playing), '', 'the game continued');
   assert.equal(await page.evaluate(() => location.hash), '');
+  await page.done();
+});
+
+test('a link that would unpack to 1 GiB: inflating stops as soon as it passes 16 MiB', async () => {
+  const page = await freshPage();
+  // What goes into the page's inflater, counted: deflate makes at most 1032 bytes of one.
+  await page.evaluateOnNewDocument(() => {
+    const Native = DecompressionStream;
+    window.fed = 0;
+    window.DecompressionStream = class {
+      constructor(format) {
+        const inner = new Native(format);
+        const writer = inner.writable.getWriter();
+        this.readable = inner.readable;
+        this.writable = new WritableStream({
+          write(chunk) { window.fed += chunk.length; return writer.write(chunk); },
+          close: () => writer.close(),
+          abort: (reason) => writer.abort(reason),
+        });
+      }
+    };
+  });
+  await page.goto(`${session.base}#g=${await zeros(1 << 30)}`, { waitUntil: 'load' });
+  await page.waitForFunction(() => window.zolm && zolm.message !== '', { timeout: 20000 });
+  assert.match(await page.evaluate(() => zolm.message), /unpacks to more than 16 MiB/);
+  const fed = await page.evaluate(() => window.fed);
+  assert.ok(fed * 1032 <= 20 * 1024 * 1024, `${fed} bytes of the link inflated: up to ${fed * 1032} bytes made`);
   await page.done();
 });
 

@@ -1,6 +1,7 @@
-// The reference games played by taps alone on a phone held sideways: the keypad's keys
-// and taps on menu entries (a tap on the marked entry confirms it, on another brings the
-// marker there). At every wait the screen is the transcript's, and the record the taps
+// The reference games played by taps alone on a phone held sideways: the keypad's keys,
+// taps on menu entries (a tap on the marked entry confirms it, on another brings the
+// marker there) and on the screen where a message waits for any key. A mouse click on
+// the screen types nothing; a pen's tap is a tap. At every wait the screen is the transcript's, and the record the taps
 // made replays in the terminal build to the same last screen.
 //   ZOLM_NATIVE=build/zolm node tests/web/touch.test.mjs [SITE_DIR]
 // Skipped (exit status 77) when the terminal build is missing.
@@ -59,6 +60,12 @@ async function tapEntry(page, menu, n) {
   await page.touchscreen.tap(point.x, point.y);
 }
 
+// A tap in the middle of the screen.
+async function tapScreen(page) {
+  const box = await (await page.$('#screen .rows')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
 // The key's effect by a tap: on the menu where one waits, else on the keypad. A key
 // the game ignores is a pad key that this wait ignores too.
 async function tapKey(page, key) {
@@ -72,6 +79,8 @@ async function tapKey(page, key) {
     await tapEntry(page, menu, to);
   } else if (menu && menu.marked && does === 'confirm') {
     await tapEntry(page, menu, menu.marked);
+  } else if (does === 'confirm' && !menu && !colourQuestion) {
+    await tapScreen(page);  // a message waits for any key
   } else if (does === 'up' || does === 'down' || does === 'confirm') {
     await tapPad(page, { up: 'Up', down: 'Down', confirm: 'Confirm (x)' }[does]);
   } else if (does === 'other') {
@@ -109,3 +118,37 @@ for (const name of TRANSCRIPTS) {
     await page.close();
   });
 }
+
+test('a tap on the screen goes on where a message waits, not at the colour question; a mouse click types nothing, a pen taps', async () => {
+  const page = await newPage(session, { width: 844, height: 390 });
+  await page.setViewport({ width: 844, height: 390, isMobile: true, hasTouch: true });
+  await openGame(page, session.url({ seed: 1 }));
+  const keys = async () => (await page.evaluate(() => zolm.record())).split('\n').filter((line) => line.startsWith('key ')).map((line) => line.slice(4));
+  await tapScreen(page);
+  await settle(page);
+  assert.deepEqual(await keys(), [], 'the colour question waits for a colour');
+  await tapPad(page, 'G');
+  await settle(page);
+  await tapScreen(page);
+  await settle(page);
+  assert.deepEqual(await keys(), ['103', '120'], 'the introduction went on, as Confirm would');
+  const menu = await page.evaluate(() => zolm.menu);
+  assert.equal(menu.marked, 1);
+  const entry = await page.evaluate((column, row) => {
+    const box = document.querySelector('#screen .rows').getBoundingClientRect();
+    return { x: box.left + (column - 0.5) * (box.width / 80), y: box.top + (row - 0.5) * (box.height / 25) };
+  }, menu.textColumn + 1, menu.entries[1].row);
+  await page.mouse.click(entry.x, entry.y);
+  await settle(page);
+  assert.deepEqual(await keys(), ['103', '120'], 'a mouse click selects, it types no key');
+  assert.equal((await page.evaluate(() => zolm.menu)).marked, 1);
+  const cdp = await page.createCDPSession();
+  for (const type of ['mousePressed', 'mouseReleased'])
+    await cdp.send('Input.dispatchMouseEvent', { type, x: entry.x, y: entry.y, button: 'left', clickCount: 1, pointerType: 'pen' });
+  await cdp.detach();
+  await settle(page);
+  assert.deepEqual(await keys(), ['103', '120', '0 80'], 'a pen\'s tap brings the marker there');
+  assert.equal((await page.evaluate(() => zolm.menu)).marked, 2);
+  assert.deepEqual(page.problems, []);
+  await page.close();
+});
