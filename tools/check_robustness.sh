@@ -60,6 +60,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 from_hex() { printf '%b' "$(sed 's/../\\x&/g')"; }
 for transcript in tests/data/*.txt; do
+    # Other data files sit beside the transcripts (the links of their records).
+    [[ $(head -c 15 "$transcript") == zolm-transcript ]] || continue
     debug=$(sed -n 's/^debug //p' "$transcript")
     rm -f "$scratch/debug"
     case $debug in
