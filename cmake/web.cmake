@@ -50,7 +50,7 @@ file(CHMOD "${ZOLM_CLOSURE}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GR
 find_program(ZOLM_WASM_OPT wasm-opt REQUIRED)
 
 zolm_layer(web BENEATH ansi lines SOURCES src/web/web_backend.cpp src/web/row_changes.cpp
-  src/web/page_json.cpp src/web/tell_page.cpp)
+  src/web/page_json.cpp src/web/tell_page.cpp src/web/page_turn.cpp)
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(ZOLM_GAME_DIR "${CMAKE_BINARY_DIR}/game")  # the game module as emcc links it
@@ -135,7 +135,7 @@ set(ZOLM_PAGE_SOURCES)
 foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm.js game.js later.js
                       screen.js keys.js keypad.js fit.js address.js records.js offline.js
                       storage.js reader.js watch.js share.js story.js viewer.js chart.js chart-library.js
-                      game-module.js endings.js keep.js page-state.js contrast.js library.js game-list.js
+                      game-module.js endings.js keep.js page-state.js contrast.js library.js game-list.js progress.js
                       node_modules/uplot/dist/uPlot.iife.min.js node_modules/uplot/dist/uPlot.min.css)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()

@@ -14,6 +14,7 @@ import { KEY, attachKeys } from './keys.js';
 import { createLibrary } from './library.js';
 import { keepForOffline } from './offline.js';
 import { createPageState } from './page-state.js';
+import { createProgress } from './progress.js';
 import { createReader } from './reader.js';
 import { attachRecordFiles, saveRecord } from './records.js';
 import { createScreen } from './screen.js';
@@ -34,6 +35,7 @@ const buttons = {
 const TITLE = 'Zarvotek: the life of the ZOLM programmer';
 
 const screen = createScreen($('screen'));
+const progress = createProgress($('progress'), $('progress-said'));
 const keypad = createKeypad($('keypad'), (bytes) => typed(bytes));
 const keeper = createKeeper(() => say('This browser keeps no games for this page (its storage is off, full or ' +
   'damaged): a reload loses the game. It plays on.', true), () => library.changed());
@@ -48,6 +50,7 @@ const page = createPageState({
   // A game the page is done with: kept as it is now, and heard no more.
   onLeave(game) {
     keeper.now();
+    replayed(game);
     game.abandon();
   },
   onMove(from, event) {
@@ -110,9 +113,10 @@ function start(options, { behind = false, replaces = null } = {}) {
     note: (text) => onNote(game, text),
     end: (message) => onEnd(game, message),
     failed: (text) => onFailed(game, text),
+    progress: (played, total) => onProgress(game, played, total),
   });
   Object.assign(game, { id: newGameId(), debugText: options.debugText,
-    replay: options.args.includes('--replay'), replaces, note: null, held: null });
+    replay: options.args.includes('--replay'), replaces, note: null, held: null, replaying: null });
   if (behind && page.send('startBehind', { game })) {
     game.held = { rows: new Map(), cursor: null };
   } else {
@@ -147,6 +151,18 @@ function takeScreen(game) {
   if (cursor) screen.paint([...rows.values()], cursor);
 }
 
+// A long replay of the game's record: the progress line says how far it is until the
+// game first waits, ends or fails.
+function onProgress(game, played, total) {
+  game.replaying ??= progress.begin();
+  game.replaying.step(played, total);
+}
+
+function replayed(game) {
+  if (game.replaying) game.replaying.end();
+  game.replaying = null;
+}
+
 function onPaint(game, { rows, cursor }) {
   if (game === page.behind) {
     for (const row of rows) game.held.rows.set(row.row, row);
@@ -158,6 +174,7 @@ function onPaint(game, { rows, cursor }) {
 }
 
 function onWait(game, wait) {
+  replayed(game);
   if (game === page.behind) takeScreen(game);
   if (game !== page.game) return;
   if (keyAt !== null) keyToFrame.push(performance.now() - keyAt);
@@ -178,6 +195,7 @@ function onNote(game, text) {
 }
 
 function onFailed(game, text) {
+  replayed(game);
   if (game === page.behind) page.send('dropBehind');
   else if (game === page.game) page.send('refuse');
   else return;
@@ -185,6 +203,7 @@ function onFailed(game, text) {
 }
 
 function onEnd(game, end) {
+  replayed(game);
   // A kept game the game will not replay is moved aside, never offered again.
   if (end.outcome === 'not started' && game.replaces) library.setAside(game.replaces);
   if (game === page.behind) {
@@ -237,6 +256,7 @@ function noteLowerCase() {
 const library = createLibrary({
   keeper,
   say,
+  progress,
   onScreen: () => (page.game && page.game.status === null ? page.game.id : null),
   // A kept game or a record, replayed behind the game played; a kept one under a new
   // name (the tab that played it, if still open, keeps its own).
@@ -353,7 +373,7 @@ document.addEventListener('copy', (event) => {
 // ---- the first game ----
 
 const watching = attachWatching({
-  page, screen, gameElement, say,
+  page, screen, gameElement, say, progress,
   playRecord(record) {
     start({ args: ['--replay', 'watched.rec'], files: { 'watched.rec': record }, debugText: null });
     focusKeys();

@@ -208,8 +208,9 @@ std::size_t checkpoint_distance(std::size_t keys) {
     return std::max<std::size_t>(64, (keys + 1023) / 1024);
 }
 
-IndexedRecord::IndexedRecord(const Record& record, std::size_t every) : record_(&record) {
-    HeadlessBackend headless(record.keys, record.keys.size());
+IndexedRecord::IndexedRecord(const Record& record, std::size_t every, ReplayTurn turn)
+    : record_(&record) {
+    HeadlessBackend headless(record.keys, record.keys.size(), turn);
     DayLog log(headless);
     CheckpointLog marks(log, every > 0 ? every : checkpoint_distance(record.keys.size()));
     const ProgramEnd end = play_game(marks, record.seed, record.debug_value);

@@ -90,10 +90,12 @@ private:
 std::optional<Seek> resume(const Record& record, const Checkpoint& checkpoint, std::size_t keys);
 
 // A record's game played through once, for a viewer: its days' figures and its
-// checkpoints, `every` keys apart (0: checkpoint_distance). `record` must outlive it.
+// checkpoints, `every` keys apart (0: checkpoint_distance), `turn` offered on the way.
+// `record` must outlive it.
 class IndexedRecord {
 public:
-    explicit IndexedRecord(const Record& record, std::size_t every = 0);
+    explicit IndexedRecord(const Record& record, std::size_t every = 0,
+                           ReplayTurn turn = nullptr);
 
     const Record& record() const { return *record_; }
     const GameHistory& history() const { return history_; }

@@ -48,8 +48,9 @@ struct RecordSource {
     std::optional<std::size_t> key;
 };
 
-// The one way the options read a record: from the file, or unpacked from the link.
-RecordSource read_record_source(const std::string& source);
+// The one way the options read a record: from the file, or unpacked from the link;
+// `turn` offered while a file is read.
+RecordSource read_record_source(const std::string& source, ReplayTurn turn = nullptr);
 
 // The same for a link alone.
 RecordSource record_of_link(std::string_view link);

@@ -71,8 +71,9 @@ std::optional<std::pair<const char*, std::string>> played_record(const CommandLi
 
 // The game of the record that `option` names, or its exit status.
 std::optional<int> take_record(const CommandLine& command, const char* option,
-                               const std::string& source, GameStart& start, std::ostream& err) {
-    RecordSource read = read_record_source(source);
+                               const std::string& source, GameStart& start, std::ostream& err,
+                               ReplayTurn turn) {
+    RecordSource read = read_record_source(source, turn);
     if (!read.read.error.empty()) {
         err << "zolm: " << read.read.error << '\n';
         return kUsageStatus;
@@ -104,11 +105,12 @@ std::optional<int> take_record(const CommandLine& command, const char* option,
 
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::ostream& out,
-                                          std::ostream& err) {
+                                          std::ostream& err, ReplayTurn turn) {
     GameStart start;
     if (const auto played = played_record(command)) {
         // The record's own "debug" number, so that the screens come back as they were.
-        if (const auto status = take_record(command, played->first, played->second, start, err))
+        if (const auto status =
+                take_record(command, played->first, played->second, start, err, turn))
             return *status;
     } else {
         const DebugFileResult debug = read_debug_file(debug_path);

@@ -34,7 +34,7 @@ struct GameStart {
     // Each replayed key's screen shown as it is played (the terminal's --replay), or
     // only where the keyboard goes on (a page, where no one could see the others).
     ReplayingBackend::Screens replay_screens = ReplayingBackend::Screens::EachShown;
-    ReplayingBackend::Turn replay_turn = nullptr;  // given turns while replaying
+    ReplayTurn replay_turn = nullptr;  // given turns while replaying
 };
 
 // Standard output and input as the program found them, $TERM (null when unset), and
@@ -68,10 +68,10 @@ std::uint64_t daily_seed(std::time_t now);
 // the "debug" file at `debug_path`; then the record file is created, unless it is the
 // file read (under any name: a record is never written over while it is played). On a
 // failure writes its line (the "debug" file's on `out`, a record file's on `err`) and
-// returns the exit status.
+// returns the exit status. `turn` is offered while a record file is read.
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::ostream& out,
-                                          std::ostream& err);
+                                          std::ostream& err, ReplayTurn turn = nullptr);
 
 // One game on `terminal`, with the replay in front of it and the record behind it.
 // A watched record is shown first, on the clock `now`, and the game goes on where

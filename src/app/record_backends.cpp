@@ -17,7 +17,7 @@ std::optional<KeyEvent> RecordingBackend::wait_key_for(const Screen& screen,
 
 KeyEvent ReplayingBackend::next_key(const Screen& screen) {
     if (screens_ == Screens::EachShown) inner_.show(screen);
-    if (turn_ != nullptr && next_ % 256 == 0) turn_(next_, keys_.size());
+    offer_turn(turn_, next_, keys_.size());
     return keys_[next_++];
 }
 

@@ -49,14 +49,12 @@ private:
 // the keyboard. A recorded key comes at once, even from a timed wait. Each recorded
 // key's screen is shown on `inner` before it (a replay, screen for screen), or none
 // is until the keyboard's turn (the game taken up where a viewer has shown it, or a
-// replay no one watches). `turn`, if any, is called every few hundred recorded keys
-// with how many are played: a page gives itself a turn there.
+// replay no one watches). `turn` is offered as the recorded keys are played.
 class ReplayingBackend : public ForwardingBackend {
 public:
     enum class Screens { EachShown, NoneShown };
-    using Turn = void (*)(std::size_t played, std::size_t total);
     ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys,
-                     Screens screens = Screens::EachShown, Turn turn = nullptr)
+                     Screens screens = Screens::EachShown, ReplayTurn turn = nullptr)
         : ForwardingBackend(inner), keys_(std::move(keys)), screens_(screens), turn_(turn) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
@@ -71,7 +69,7 @@ private:
 
     std::vector<KeyEvent> keys_;
     Screens screens_;
-    Turn turn_;
+    ReplayTurn turn_;
     std::size_t next_ = 0;
 };
 

@@ -6,6 +6,7 @@ namespace zolm {
 
 // The screen is kept only where the game stops: the game shows it on its way out.
 KeyEvent HeadlessBackend::wait_key(const Screen&) {
+    offer_turn(turn_, next_, stop_at_);
     if (next_ < stop_at_) return keys_[next_++];
     stopped_ = true;
     throw ProgramEnd{};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/record_backends.hpp"
 #include "app/record_file.hpp"
 #include "console/backend.hpp"
 #include "console/console.hpp"
@@ -14,11 +15,13 @@ namespace zolm {
 
 // Yields `keys` up to `stop_at` of them and shows nothing. At the wait after them it
 // ends the game with a ProgramEnd, the way every game ends, so that nothing of it is
-// left for the next one; the game shows its screen then, which it keeps.
+// left for the next one; the game shows its screen then, which it keeps. `turn` is
+// offered as the keys are played.
 class HeadlessBackend : public TimedBackend {
 public:
-    HeadlessBackend(const std::vector<KeyEvent>& keys, std::size_t stop_at)
-        : keys_(keys), stop_at_(stop_at < keys.size() ? stop_at : keys.size()) {}
+    HeadlessBackend(const std::vector<KeyEvent>& keys, std::size_t stop_at,
+                    ReplayTurn turn = nullptr)
+        : keys_(keys), stop_at_(stop_at < keys.size() ? stop_at : keys.size()), turn_(turn) {}
     KeyEvent wait_key(const Screen& screen) override;
     void show(const Screen& screen) override { screen_ = screen; }
 
@@ -29,6 +32,7 @@ public:
 private:
     const std::vector<KeyEvent>& keys_;
     std::size_t stop_at_;
+    ReplayTurn turn_;
     std::size_t next_ = 0;
     bool stopped_ = false;
     Screen screen_{};

@@ -17,6 +17,7 @@
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/panels.hpp"
+#include "web/page_turn.hpp"
 #include "web/tell_page.hpp"
 #include "web/web_backend.hpp"
 
@@ -38,24 +39,6 @@ std::uint64_t page_clock_seed() {
     const double whole = std::floor(ms);
     return static_cast<std::uint64_t>(whole) * 1000000ULL +
            static_cast<std::uint64_t>(std::llround((ms - whole) * 1e6));
-}
-
-// A long record's replay gives the page a turn every 30 ms or so, and says how far it
-// is (Module.replayProgress, when the page has one), so that the tab stays answerable.
-EM_ASYNC_JS(void, web_replay_turn, (double played, double total), {
-    if (Module['replayProgress']) Module['replayProgress'](played, total);
-    await new Promise((resolve) => setTimeout(resolve, 0));
-});
-
-void replay_turn(std::size_t played, std::size_t total) {
-    static double last = 0;
-    const double now = emscripten_get_now();
-    if (played == 0 || now - last < 30) {
-        if (played == 0) last = now;
-        return;
-    }
-    web_replay_turn(static_cast<double>(played), static_cast<double>(total));
-    last = emscripten_get_now();
 }
 
 
@@ -129,6 +112,7 @@ const char* how_it_ended(const ProgramEnd& end) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    page_task_began();
     const CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
         case CommandLine::Action::Help: return tell_end(0, "not started", help_text());
@@ -151,7 +135,7 @@ int main(int argc, char** argv) {
     }
 
     std::ostringstream out, err;
-    auto prepared = prepare_game(command, "debug", page_clock_seed(), out, err);
+    auto prepared = prepare_game(command, "debug", page_clock_seed(), out, err, page_turn);
     if (const int* status = std::get_if<int>(&prepared))
         return tell_end(*status, "not started", out.str() + err.str());
     GameStart& start = std::get<GameStart>(prepared);
@@ -160,7 +144,7 @@ int main(int argc, char** argv) {
     // What a replay shows before the keyboard's turn no one sees: the page paints the
     // screen the game goes on from.
     start.replay_screens = ReplayingBackend::Screens::NoneShown;
-    start.replay_turn = replay_turn;
+    start.replay_turn = page_turn;
 
     WebBackend page(facts_of(start));
     const ProgramEnd end = play_prepared(page, start);

@@ -1,6 +1,7 @@
 // A game's story in a web page: a module instance that plays no game of its own opens a
 // record, says its days' figures and shows the screen at any key of it (the game resumed
-// at a checkpoint and played to it without drawing, as --watch does). Each call answers
+// at a checkpoint and played to it without drawing, as --watch does). Opening plays the
+// game through once, in slices with a turn for the page between them. Each call answers
 // in the page's one wire form (web/page_json.hpp); the page's side is
 // src/web/story_glue.js.
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "app/seek.hpp"
 #include "console/screen.hpp"
 #include "web/page_json.hpp"
+#include "web/page_turn.hpp"
 #include "web/row_changes.hpp"
 #include "web/tell_page.hpp"
 
@@ -62,7 +64,8 @@ EMSCRIPTEN_KEEPALIVE char* zolm_story_input_name(int size) {
 // string: a JavaScript number does not hold every 64-bit one), debug, warning, history
 // (the days' figures)}}, or {"error": what is wrong}.
 EMSCRIPTEN_KEEPALIVE const char* zolm_story_open(const char* name) {
-    RecordRead read = parse_record(input, name);
+    page_task_began();
+    RecordRead read = parse_record(input, name, page_turn);
     input.clear();
     input.shrink_to_fit();
     indexed.reset();
@@ -73,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE const char* zolm_story_open(const char* name) {
         return answer(json.key("error").text("zolm: " + read.error).close_object());
     }
     story = std::move(read.record);
-    indexed.emplace(*story);
+    indexed.emplace(*story, 0, page_turn);
     shown = unlike_any();
     json.key("story").open_object()
         .key("seed").text(std::to_string(story->seed))

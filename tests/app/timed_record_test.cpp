@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "app/checkpoints.hpp"
 #include "app/game_start.hpp"
 #include "app/record_backends.hpp"
 #include "app/record_file.hpp"
@@ -116,6 +117,17 @@ TEST(UnseenReplay, ShowsOnlyWhereTheKeyboardGoesOn) {
     ReplayingBackend shown(terminal, start.replay_keys);
     for (int i = 0; i < 3; ++i) shown.wait_key_for(Screen{}, 10ms);
     EXPECT_EQ(terminal.shown, 3);
+}
+
+// A record played through for a viewer (the page's story) gives turns as a replay does.
+TEST(UnseenReplay, IndexingARecordGivesTurns) {
+    const Record victory = record_of(reference("victory.txt"));
+    g_turns.clear();
+    const IndexedRecord index(victory, 0, note_turn);
+    const std::size_t keys = victory.keys.size();
+    EXPECT_EQ(g_turns, (std::vector<std::pair<std::size_t, std::size_t>>{
+                           {0, keys}, {256, keys}, {512, keys}}));
+    EXPECT_EQ(index.history().keys, keys);
 }
 
 }  // namespace
