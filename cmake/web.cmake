@@ -181,7 +181,7 @@ set_tests_properties(web.backend PROPERTIES
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
 foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve reader
-                     contrast trees story games)
+                     contrast trees story games replays)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES
@@ -191,7 +191,7 @@ foreach(test IN ITEMS transcripts records page reports offline continue touch de
 endforeach()
 
 # The page's pure modules, each under node's own test runner: no browser, no site.
-foreach(module IN ITEMS keys address share storage page-state)
+foreach(module IN ITEMS keys address share storage page-state records)
   add_test(NAME web.module.${module}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/modules/${module}.test.mjs")
   set_tests_properties(web.module.${module} PROPERTIES TIMEOUT 60)

@@ -35,7 +35,7 @@ const buttons = {
 const TITLE = 'Zarvotek: the life of the ZOLM programmer';
 
 const screen = createScreen($('screen'));
-const progress = createProgress($('progress'), $('progress-said'));
+const progress = createProgress($('replaying'), $('replaying-said'));
 const keypad = createKeypad($('keypad'), (bytes) => typed(bytes));
 const keeper = createKeeper(() => say('This browser keeps no games for this page (its storage is off, full or ' +
   'damaged): a reload loses the game. It plays on.', true), () => library.changed());

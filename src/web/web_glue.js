@@ -34,6 +34,8 @@
 //              "quit", "interrupted" (Ctrl-C) or "not started"; message: what there is
 //              to say (an error, a record's warning). A game that ran adds its last
 //              reading and its facts, as a wait has them.
+//   replayProgress(played, total)    between the slices of a long replay (src/web/page_turn.cpp):
+//                                    `played` of `total` keys (0 while the record is read)
 //   print(text), printErr(text), onAbort(what)   emscripten's own output and failure
 // and uses these members of the instance createZolm resolves to:
 //   play(args, files)                starts the game, once: its options (the record is
