@@ -63,7 +63,7 @@ file(CHMOD "${ZOLM_CLOSURE}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GR
 find_program(ZOLM_WASM_OPT wasm-opt REQUIRED)
 
 zolm_layer(web BENEATH ansi lines SOURCES src/web/web_backend.cpp src/web/row_changes.cpp
-  src/web/page_json.cpp src/web/tell_page.cpp)
+  src/web/page_json.cpp src/web/tell_page.cpp src/web/page_turn.cpp)
 
 set(ZOLM_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 set(ZOLM_GAME_DIR "${CMAKE_BINARY_DIR}/game")  # the game module as emcc links it
@@ -79,13 +79,13 @@ set_target_properties(zolm PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${ZOLM_GAME_DIR}
 # the wait is reached through the Backend's virtual calls. The C and C++ libraries never
 # call back into a wait (no std::function or callback of theirs leads to a screen), so
 # they are left out: a quarter less to download. So are the game's own functions that only
-# read, check or write text (the command line, records and links, the "debug" file, a
-# board's ranking, numbers, what a screen reader is told): none is ever on the stack while
-# the game waits. Whatever gives the page a turn or has it inflate waits too, so the
-# game's start (a race's ghost is played through there) and the reading of a board's
-# entries stay in. Should one ever hold a screen that waits, the browser tests fail at
-# that screen (Asyncify cannot unwind it). The default stack is too small for the game's
-# deepest wait.
+# check or write text (the command line, a record's lines, the "debug" file, a board's
+# ranking, numbers, what a screen reader is told): none is ever on the stack while the
+# game waits. Whatever gives the page a turn or has it inflate waits too: the game's start
+# (a race's ghost is played through there), the reading and parsing of a record (a long
+# one gives the page turns) and a board's entries stay in. Should one ever hold a screen
+# that waits, the browser tests fail at that screen (Asyncify cannot unwind it). The
+# default stack is too small for the game's deepest wait.
 set(ZOLM_ASYNCIFY_REMOVE "${CMAKE_BINARY_DIR}/asyncify-remove.txt")
 file(CONFIGURE OUTPUT "${ZOLM_ASYNCIFY_REMOVE}" CONTENT [=[
 std::*
@@ -122,12 +122,9 @@ zolm::figures_now*
 *file_name_error*
 *needs_value*
 *take_seed*
-zolm::read_record_file*
-zolm::parse_record*
 *header_error*
 *not_a_record*
 *key_line_error*
-*record_lines*
 zolm::record_header*
 zolm::record_key_line*
 *not_regular*
@@ -159,7 +156,6 @@ zolm::status_panel_place*
 zolm::KeyDecoder::*
 zolm::WebBackend::read_input*
 zolm::read_game_file*
-zolm::read_record_source*
 zolm::is_link*
 zolm::from_base64url*
 *read_fragment*
@@ -215,7 +211,7 @@ foreach(name IN ITEMS build.mjs icons.mjs sw.js index.html page.css main.js wasm
                       screen.js keys.js keypad.js fit.js address.js records.js offline.js
                       storage.js reader.js watch.js share.js story.js viewer.js chart.js chart-library.js
                       game-module.js endings.js keep.js page-state.js contrast.js library.js game-list.js
-                      race.js board.js board-view.js
+                      race.js board.js board-view.js progress.js
                       node_modules/uplot/dist/uPlot.iife.min.js node_modules/uplot/dist/uPlot.min.css)
   list(APPEND ZOLM_PAGE_SOURCES "${CMAKE_SOURCE_DIR}/web/${name}")
 endforeach()
@@ -235,6 +231,18 @@ target_link_options(zolm_web_backend_test PRIVATE
 set_property(TARGET zolm_web_backend_test APPEND PROPERTY LINK_DEPENDS "${ZOLM_WEB_GLUE}")
 set_property(TARGET zolm_web_backend_test PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
 
+# Not a test: the viewer's figures (tests/bench/seek_measure.cpp) for the C++ of the page's
+# story module, as WebAssembly under node, Asyncify as in the page (tools/measure_viewer.sh).
+add_executable(zolm_seek_measure EXCLUDE_FROM_ALL tests/bench/seek_measure.cpp
+  tests/support/record_bot.cpp tests/support/transcript.cpp)
+target_include_directories(zolm_seek_measure PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(zolm_seek_measure PRIVATE zolm_app)
+target_compile_definitions(zolm_seek_measure PRIVATE ZOLM_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
+target_link_options(zolm_seek_measure PRIVATE -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  "-sASYNCIFY_REMOVE=@${ZOLM_ASYNCIFY_REMOVE}" -sENVIRONMENT=node -sNODERAWFS
+  -sSINGLE_FILE -sALLOW_MEMORY_GROWTH -sMALLOC=emmalloc -sEXIT_RUNTIME)
+set_property(TARGET zolm_seek_measure PROPERTY CXX_LINKER_LAUNCHER env NODE_PATH=/usr/share/nodejs)
+
 # The browser tests: headless Chromium (env CHROMIUM, or chromium on PATH) driven by
 # puppeteer-core from web/node_modules, each against its own server of the site.
 set(ZOLM_NATIVE_ZOLM "${CMAKE_SOURCE_DIR}/build/zolm" CACHE FILEPATH
@@ -249,7 +257,7 @@ set_tests_properties(web.backend PROPERTIES
   FAIL_REGULAR_EXPRESSION "FAILED"
   TIMEOUT 60)
 foreach(test IN ITEMS transcripts records page reports offline continue touch devices serve reader
-                     contrast trees story games board race performance)
+                     contrast trees story games board race performance replays)
   add_test(NAME web.${test}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/${test}.test.mjs" "${ZOLM_SITE_DIR}")
   set_tests_properties(web.${test} PROPERTIES
@@ -259,7 +267,7 @@ foreach(test IN ITEMS transcripts records page reports offline continue touch de
 endforeach()
 
 # The page's pure modules, each under node's own test runner: no browser, no site.
-foreach(module IN ITEMS keys address share storage page-state)
+foreach(module IN ITEMS keys address share storage page-state records)
   add_test(NAME web.module.${module}
     COMMAND ${ZOLM_NODE} "${CMAKE_SOURCE_DIR}/tests/web/modules/${module}.test.mjs")
   set_tests_properties(web.module.${module} PROPERTIES TIMEOUT 60)

@@ -12,6 +12,7 @@ import { createGameModule } from './game-module.js';
 //   note(text)        a warning before the game starts, or the module's own output
 //   end(message)      how it ended: {status, outcome, message, ...}
 //   failed(text)      the game module could not be loaded, or stopped
+//   progress(played, total)   a long replay of its record is that far, between slices
 export function startGame({ args, files = {}, debugText }, handlers) {
   let module = null;
   let on = handlers;
@@ -51,6 +52,7 @@ export function startGame({ args, files = {}, debugText }, handlers) {
 
   createGameModule({
     tell,
+    replayProgress(played, total) { if (on) on.progress(played, total); },
     print(text) { call('note', text); },
     printErr(text) { call('note', text); },
     onAbort(what) { call('failed', `The game stopped: ${what}`); },

@@ -11,9 +11,10 @@ import { keepGame, newGameId, readKept, readTabGame, setAside } from './storage.
 // What library() tells of a kept game.
 const listed = ({ id, seed, day, date, rating, keys, outcome, updated }) => ({ id, seed, day, date, rating, keys, outcome, updated });
 
-// side: {keeper, say(text, error), onScreen() (the id of the game on the screen, while it
-// goes on), play(options, replaces) (a kept game or a record, replayed), watch(game) (a
-// finished one, in the viewer), race(game) (its seed played against it), parts:
+// side: {keeper, say(text, error), progress (the progress line: progress.js), onScreen()
+// (the id of the game on the screen, while it goes on), play(options, replaces) (a kept
+// game or a record, replayed), watch(game) (a finished one, in the viewer), race(game)
+// (its seed played against it), parts:
 // {continue, toggle, section, saveAll}}.
 export function createLibrary(side) {
   const { parts } = side;
@@ -110,7 +111,7 @@ export function createLibrary(side) {
     const said = { kept: 0, refused: [] };
     const now = Date.now();
     for (const { name, bytes } of records) {
-      const story = await openStory(bytes, name, () => {});
+      const story = await side.progress.during((step) => openStory(bytes, name, () => {}, step));
       if (story.error) {
         said.refused.push(story.error);
         continue;

@@ -16,6 +16,7 @@ import { KEY, attachKeys } from './keys.js';
 import { createLibrary } from './library.js';
 import { keepForOffline } from './offline.js';
 import { createPageState } from './page-state.js';
+import { createProgress } from './progress.js';
 import { createRaceSide, ghostMorning } from './race.js';
 import { createReader } from './reader.js';
 import { attachRecordFiles, saveRecord } from './records.js';
@@ -37,6 +38,7 @@ const buttons = {
 const TITLE = 'Zarvotek: the life of the ZOLM programmer';
 
 const screen = createScreen($('screen'));
+const progress = createProgress($('replaying'), $('replaying-said'));
 const raceSide = createRaceSide($('screen'));
 const keypad = createKeypad($('keypad'), (bytes) => typed(bytes));
 const keeper = createKeeper(() => say('This browser keeps no games for this page (its storage is off, full or ' +
@@ -52,6 +54,7 @@ const page = createPageState({
   // A game the page is done with: kept as it is now, and heard no more.
   onLeave(game) {
     keeper.now();
+    replayed(game);
     game.abandon();
   },
   onMove(from, event) {
@@ -127,9 +130,10 @@ function start(options, { behind = false, replaces = null, ghost = null } = {}) 
     note: (text) => onNote(game, text),
     end: (message) => onEnd(game, message),
     failed: (text) => onFailed(game, text),
+    progress: (played, total) => onProgress(game, played, total),
   });
   Object.assign(game, { id: newGameId(), debugText: options.debugText,
-    replay: options.args.includes('--replay'), replaces, note: null, held: null });
+    replay: options.args.includes('--replay'), replaces, note: null, held: null, replaying: null });
   if (behind && page.send('startBehind', { game })) {
     game.held = { rows: new Map(), cursor: null };
   } else {
@@ -165,6 +169,18 @@ function takeScreen(game) {
   if (cursor) screen.paint([...rows.values()], cursor);
 }
 
+// A long replay of the game's record: the progress line says how far it is until the
+// game first waits, ends or fails.
+function onProgress(game, played, total) {
+  game.replaying ??= progress.begin();
+  game.replaying.step(played, total);
+}
+
+function replayed(game) {
+  if (game.replaying) game.replaying.end();
+  game.replaying = null;
+}
+
 function onPaint(game, { rows, cursor }) {
   if (game === page.behind) {
     for (const row of rows) game.held.rows.set(row.row, row);
@@ -176,6 +192,7 @@ function onPaint(game, { rows, cursor }) {
 }
 
 function onWait(game, wait) {
+  replayed(game);
   if (game === page.behind) takeScreen(game);
   if (game !== page.game) return;
   if (keyAt !== null) keyToFrame.push(performance.now() - keyAt);
@@ -196,6 +213,7 @@ function onNote(game, text) {
 }
 
 function onFailed(game, text) {
+  replayed(game);
   if (game === page.behind) page.send('dropBehind');
   else if (game === page.game) page.send('refuse');
   else return;
@@ -203,6 +221,7 @@ function onFailed(game, text) {
 }
 
 function onEnd(game, end) {
+  replayed(game);
   // A kept game the game will not replay is moved aside, never offered again.
   if (end.outcome === 'not started' && game.replaces) library.setAside(game.replaces);
   if (game === page.behind) {
@@ -263,6 +282,7 @@ function noteLowerCase() {
 const library = createLibrary({
   keeper,
   say,
+  progress,
   onScreen: () => (page.game && page.game.status === null ? page.game.id : null),
   // A kept game or a record, replayed behind the game played; a kept one under a new
   // name (the tab that played it, if still open, keeps its own).
@@ -385,7 +405,7 @@ document.addEventListener('copy', (event) => {
 // before then is that one.
 let fit = () => {};
 const watching = attachWatching({
-  page, screen, gameElement, say, race,
+  page, screen, gameElement, say, progress, race,
   playRecord(record) {
     start({ args: ['--replay', 'watched.rec'], files: { 'watched.rec': record }, debugText: null });
     focusKeys();

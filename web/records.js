@@ -31,13 +31,23 @@ export function tooLarge(file) {
   return `'${fileName(file)}' is ${file.size} bytes, more than any record holds (16 MiB): it was not opened.`;
 }
 
+const HEADER = [...'zolm-record '].map((c) => c.charCodeAt(0));
+
 // The records in `bytes`, one file's: each begins with its "zolm-record" line, as a file
-// of several (Save all) holds them one after the other.
+// of several (Save all) holds them one after the other. The search goes from one "z"
+// to the next, of which a record's own lines have none: a line at a time would cost
+// a file at the limit some 200 ms in one task.
 export function recordsIn(bytes) {
-  const header = [...'zolm-record '].map((c) => c.charCodeAt(0));
   const starts = [0];
-  for (let at = bytes.indexOf(10); at !== -1; at = bytes.indexOf(10, at + 1)) {
-    if (header.every((byte, i) => bytes[at + 1 + i] === byte)) starts.push(at + 1);
+  for (let at = bytes.indexOf(HEADER[0], 1); at !== -1; at = bytes.indexOf(HEADER[0], at + 1)) {
+    if (bytes[at - 1] !== 10) {
+      at = bytes.indexOf(10, at);  // none begins a line before the next line does
+      if (at === -1) break;
+      continue;
+    }
+    let i = 1;
+    while (i < HEADER.length && bytes[at + i] === HEADER[i]) i++;
+    if (i === HEADER.length) starts.push(at);
   }
   return starts.map((start, i) => bytes.subarray(start, starts[i + 1] ?? bytes.length));
 }

@@ -33,9 +33,9 @@ export function resultText(story, link) {
 }
 
 // The page's side: {page (its state: page-state.js), screen, gameElement, say(text,
-// error), playRecord(record), race(record, name) (a race against it), layout() (the
-// viewer's controls shown), parts (elements: screen, controls, bar (the viewer goes
-// before it), share, shareSeed, result)}.
+// error), progress (the progress line: progress.js), playRecord(record), race(record,
+// name) (a race against it), layout() (the viewer's controls shown), parts (elements:
+// screen, controls, bar (the viewer goes before it), share, shareSeed, result)}.
 export function attachWatching(side) {
   const { page, parts } = side;
   let viewer = null;       // the viewer's and the chart's parts, once loaded
@@ -120,7 +120,8 @@ export function attachWatching(side) {
       loading = null;
       return { problem: `The viewer could not be loaded: ${error.message || error}` };
     }
-    const opened = await openStory(bytes, name, (rows, cursor) => side.screen.paint(rows, cursor));
+    const opened = await side.progress.during((step) =>
+      openStory(bytes, name, (rows, cursor) => side.screen.paint(rows, cursor), step));
     return opened.error ? { problem: `${cannot}: ${opened.error}` } : { opened };
   }
 

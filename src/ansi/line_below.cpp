@@ -44,4 +44,10 @@ std::string LineBelow::erase() {
     return blanking() ? on_the_row("") : "";
 }
 
+std::string LineBelow::said() {
+    if (text_ == shown_) return "";
+    shown_ = text_;
+    return shown_.empty() ? "" : shown_ + "\n\n";
+}
+
 }  // namespace zolm

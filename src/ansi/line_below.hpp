@@ -5,7 +5,8 @@
 // takes the row's bytes (`draw`, `erase`: drawn with the cursor and colour saved and
 // restored around it, DECSC and DECRC, so that whatever draws the screen knows nothing
 // of it); one that writes a console's cells itself takes the row's text (`change`,
-// `blanking`). Pure: the caller writes.
+// `blanking`); the line mode takes it as a line of its own (`said`). Pure: the caller
+// writes.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,8 @@ public:
     // "" takes the line away. Only printable ASCII is kept; the row shows 80 columns.
     void set(std::string_view text);
     const std::string& text() const { return text_; }
-    // The row was blanked (a full redraw, a resize, a resume, the window cleared).
+    // The row was blanked (a full redraw, a resize, a resume, the window cleared); in
+    // the line mode, the whole screen is said again, and the line with it.
     void invalidate() { shown_.clear(); }
     // `bytes` were just written to the terminal: erasing the rest of the screen, or
     // all of it, blanks the row below as well.
@@ -38,9 +40,13 @@ public:
     std::string draw(int rows);
     std::string erase();
 
+    // The line mode's: the whole line, then the empty line that ends what a frame says,
+    // when it is not what was said last; "" else.
+    std::string said();
+
 private:
     std::string text_;
-    std::string shown_;  // what row 26 shows
+    std::string shown_;  // what row 26 shows, or what the line mode said last
 };
 
 }  // namespace zolm

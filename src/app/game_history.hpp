@@ -71,10 +71,6 @@ private:
     bool released_ = false;
 };
 
-// What a long replay gives way to now and then, told how far it is: in a page, the
-// page's turn, so that the tab keeps answering.
-using ReplayTurn = void (*)(std::size_t played, std::size_t total);
-
 // The figures of `record`'s game, played through without a screen; `turn`, when given,
 // is called at each of its waits.
 GameHistory history_of(const Record& record, ReplayTurn turn = nullptr);

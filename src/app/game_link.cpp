@@ -176,9 +176,9 @@ RecordSource record_of_link(std::string_view link, Inflater inflate) {
     return source;
 }
 
-RecordSource read_record_source(const std::string& source) {
+RecordSource read_record_source(const std::string& source, ReplayTurn turn) {
     if (is_link(source)) return record_of_link(source);
-    return RecordSource{read_record_file(source), std::nullopt};
+    return RecordSource{read_record_file(source, turn), std::nullopt};
 }
 
 std::string links_unavailable() {

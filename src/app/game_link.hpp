@@ -49,8 +49,9 @@ struct RecordSource {
     std::optional<std::size_t> key;
 };
 
-// The one way the options read a record: from the file, or unpacked from the link.
-RecordSource read_record_source(const std::string& source);
+// The one way the options read a record: from the file, or unpacked from the link;
+// `turn` offered while a file is read.
+RecordSource read_record_source(const std::string& source, ReplayTurn turn = nullptr);
 
 // How a link's code is unpacked: stopped past `limit` bytes, as inflate_raw is.
 using Inflater = Inflated (*)(std::string_view packed, std::size_t limit);

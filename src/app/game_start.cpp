@@ -59,7 +59,7 @@ std::optional<std::pair<const char*, std::string>> played_record(const CommandLi
 std::optional<int> take_record(const CommandLine& command, const char* option,
                                const std::string& source, GameStart& start, std::string& err,
                                ReplayTurn turn) {
-    RecordSource read = read_record_source(source);
+    RecordSource read = read_record_source(source, turn);
     if (!read.read.error.empty()) {
         err += "zolm: " + read.read.error + '\n';
         return kUsageStatus;
@@ -138,15 +138,20 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     if (start.ghost) return play_race(terminal, start);
     std::vector<KeyEvent> keys = start.replay_keys;
     if (start.watch) {
-        const Record record{start.seed, start.debug_value, start.replay_keys};
+        const Record record{start.seed, start.debug_value, std::move(keys)};
         Handover handover;
         try {
-            handover = watch_record(terminal, record, history_of(record), start.record_name, now,
+            handover = watch_record(terminal, IndexedRecord(record), start.record_name, now,
                                     start.watch_at);
         } catch (const ProgramEnd& end) {  // a signal while watching
             return end;
         }
-        keys.resize(handover.keys);
+        keys.assign(record.keys.begin(), record.keys.begin() + static_cast<std::ptrdiff_t>(handover.keys));
+        if (handover.leave) {  // the record, when there is one, takes what was watched
+            if (start.record)
+                for (const KeyEvent& key : keys) start.record->write_key(key);
+            return ProgramEnd{0};
+        }
         if (handover.event) keys.push_back(*handover.event);
     }
     // The record, when there is one, takes the keys the game gets: the replayed ones
@@ -154,7 +159,8 @@ ProgramEnd play_prepared(TimedBackend& terminal, GameStart& start, Now now) {
     // the game goes on from is already shown.
     ReplayingBackend replaying(terminal, std::move(keys),
                                start.watch ? ReplayingBackend::Screens::NoneShown
-                                           : ReplayingBackend::Screens::EachShown);
+                                           : start.replay_screens,
+                               start.replay_turn);
     if (!start.record) return play_game(replaying, start.seed, start.debug_value);
     RecordingBackend recording(replaying, *start.record);
     return play_game(recording, start.seed, start.debug_value);

@@ -12,6 +12,7 @@
 
 #include "app/command_line.hpp"
 #include "app/game_history.hpp"
+#include "app/record_backends.hpp"
 #include "app/record_file.hpp"
 #include "app/viewer.hpp"
 #include "console/backend.hpp"
@@ -30,6 +31,10 @@ struct GameStart {
     std::optional<GameHistory> raced;      // after a race: ours
     std::string warning;                   // what was left out of it, or empty
     std::unique_ptr<RecordWriter> record;  // receives every key, when recording
+    // Each replayed key's screen shown as it is played (the terminal's --replay), or
+    // only where the keyboard goes on (a page, where no one could see the others).
+    ReplayingBackend::Screens replay_screens = ReplayingBackend::Screens::EachShown;
+    ReplayTurn replay_turn = nullptr;  // given turns while replaying
 };
 
 // Standard output and input as the program found them, $TERM (null when unset), and
@@ -63,7 +68,8 @@ std::uint64_t daily_seed(std::time_t now);
 // the "debug" file at `debug_path`; then the record file is created, unless it is the
 // file read (under any name: a record is never written over while it is played). On a
 // failure writes its line (the "debug" file's on `out`, a record file's on `err`) and
-// returns the exit status. A race's ghost is played through with `turn` (history_of).
+// returns the exit status. `turn` is offered while a record file is read, and while a
+// race's ghost is played through (history_of).
 std::variant<GameStart, int> prepare_game(const CommandLine& command, const char* debug_path,
                                           std::uint64_t clock_seed, std::string& out,
                                           std::string& err, ReplayTurn turn = nullptr);

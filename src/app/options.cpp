@@ -117,15 +117,18 @@ constexpr Option kOptions[] = {
      "screen, then go on from the keyboard",
      take_replay},
     {"--watch", Value::File, Role::PicksGame, "",
-     "show the game recorded in FILE at 4 keys a second, then go\n"
-     "on from the keyboard; the keys typed meanwhile control it:\n"
+     "show the game recorded in FILE at 4 keys a second, paused\n"
+     "at its end; the keys typed meanwhile control it:\n"
      "  space        pause and resume\n"
      "  + -          faster and slower (x0.5 to x16)\n"
      "  Left Right   one key back and on\n"
      "  [ ]          to the morning before and the next\n"
-     "  Enter        to the end of the record\n"
+     "  Home End     to the start and the end of the record\n"
+     "  Enter        to the end of the record, and play on\n"
      "  p            play on from here with the keyboard\n"
-     "The terminal's title says where the watching is.",
+     "  q            leave\n"
+     "The terminal's title, and the row below the game's 25\n"
+     "where there is one, say where the watching is.",
      take_watch},
     {"--history", Value::File, Role::TellsGame, "",
      "print the figures of each morning of the game in FILE: the\n"

@@ -15,17 +15,21 @@ std::optional<KeyEvent> RecordingBackend::wait_key_for(const Screen& screen,
     return event;
 }
 
+KeyEvent ReplayingBackend::next_key(const Screen& screen) {
+    if (screens_ == Screens::EachShown) inner_.show(screen);
+    offer_turn(turn_, next_, keys_.size());
+    return keys_[next_++];
+}
+
 KeyEvent ReplayingBackend::wait_key(const Screen& screen) {
     if (next_ == keys_.size()) return inner_.wait_key(screen);
-    if (screens_ == Screens::EachShown) inner_.show(screen);
-    return keys_[next_++];
+    return next_key(screen);
 }
 
 std::optional<KeyEvent> ReplayingBackend::wait_key_for(const Screen& screen,
                                                        std::chrono::milliseconds timeout) {
     if (next_ == keys_.size()) return inner_.wait_key_for(screen, timeout);
-    if (screens_ == Screens::EachShown) inner_.show(screen);
-    return keys_[next_++];
+    return next_key(screen);
 }
 
 }  // namespace zolm

@@ -48,13 +48,14 @@ private:
 // Yields the recorded keys first, then forwards to `inner`: the game goes on from
 // the keyboard. A recorded key comes at once, even from a timed wait. Each recorded
 // key's screen is shown on `inner` before it (a replay, screen for screen), or none
-// is until the keyboard's turn (the game taken up where a viewer has shown it).
+// is until the keyboard's turn (the game taken up where a viewer has shown it, or a
+// replay no one watches). `turn` is offered as the recorded keys are played.
 class ReplayingBackend : public ForwardingBackend {
 public:
     enum class Screens { EachShown, NoneShown };
     ReplayingBackend(TimedBackend& inner, std::vector<KeyEvent> keys,
-                     Screens screens = Screens::EachShown)
-        : ForwardingBackend(inner), keys_(std::move(keys)), screens_(screens) {}
+                     Screens screens = Screens::EachShown, ReplayTurn turn = nullptr)
+        : ForwardingBackend(inner), keys_(std::move(keys)), screens_(screens), turn_(turn) {}
     KeyEvent wait_key(const Screen& screen) override;
     std::optional<KeyEvent> wait_key_for(const Screen& screen,
                                          std::chrono::milliseconds timeout) override;
@@ -64,8 +65,11 @@ public:
     }
 
 private:
+    KeyEvent next_key(const Screen& screen);
+
     std::vector<KeyEvent> keys_;
     Screens screens_;
+    ReplayTurn turn_;
     std::size_t next_ = 0;
 };
 

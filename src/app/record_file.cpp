@@ -1,6 +1,7 @@
 #include "app/record_file.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <type_traits>
 
@@ -14,8 +15,19 @@ constexpr std::string_view kMagic = "zolm-record";
 constexpr std::string_view kVersion = "1";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-std::vector<std::string_view> words(std::string_view line) {
-    std::vector<std::string_view> result;
+// A line's words: how many, and the first few, which is all a record's lines have. Kept
+// without allocating: a record may have two million lines. What reads a key line calls
+// nothing that may throw, so that its loop needs no exception's bookkeeping (which in
+// WebAssembly goes out to JavaScript and back for every call, some six times slower).
+struct Words {
+    std::array<std::string_view, 4> first{};
+    std::size_t count = 0;
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t i) const { return first[i]; }
+};
+
+Words words(std::string_view line) noexcept {
+    Words result;
     std::size_t i = 0;
     while (i < line.size()) {
         if (line[i] == ' ') {
@@ -23,7 +35,9 @@ std::vector<std::string_view> words(std::string_view line) {
             continue;
         }
         const std::size_t end = std::min(line.find(' ', i), line.size());
-        result.push_back(line.substr(i, end - i));
+        if (result.count < result.first.size())
+            result.first[result.count] = std::string_view(line.data() + i, end - i);
+        ++result.count;
         i = end;
     }
     return result;
@@ -32,7 +46,7 @@ std::vector<std::string_view> words(std::string_view line) {
 // Digits 0 to 9 only, after a minus sign where T has one: the standard library's
 // parser is never given a byte it might take for a digit of another script.
 template <typename T>
-bool ascii_number(std::string_view word) {
+bool ascii_number(std::string_view word) noexcept {
     if (std::is_signed_v<T> && !word.empty() && word.front() == '-') word.remove_prefix(1);
     return !word.empty() && std::all_of(word.begin(), word.end(),
                                         [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -40,13 +54,13 @@ bool ascii_number(std::string_view word) {
 
 // The whole word as a number of type T within [low, high], or false.
 template <typename T>
-bool parse_number(std::string_view word, T low, T high, T& value) {
+bool parse_number(std::string_view word, T low, T high, T& value) noexcept {
     if (!ascii_number<T>(word)) return false;
     const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     return ec == std::errc{} && end == word.data() + word.size() && value >= low && value <= high;
 }
 
-bool parse_key(const std::vector<std::string_view>& fields, KeyEvent& key) {
+bool parse_key(const Words& fields, KeyEvent& key) noexcept {
     if (fields.size() < 2 || fields.size() > 3 || fields[0] != "key") return false;
     key = KeyEvent{};
     for (std::size_t i = 1; i < fields.size(); ++i) {
@@ -137,18 +151,20 @@ struct RecordLines {
     bool last_cut = false;
 };
 
-RecordLines record_lines(std::string_view text) {
+RecordLines record_lines(std::string_view text, ReplayTurn turn) {
     if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
         text.remove_prefix(kByteOrderMark.size());
     RecordLines split;
+    // No count of the lines first: a pass over the text with no turn in it.
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) {
             end = text.size();
             split.last_cut = text.back() != '\r';
         }
-        std::string_view line = text.substr(start, end - start);
+        std::string_view line(text.data() + start, end - start);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (turn != nullptr && split.lines.size() % kTurnKeys == 0) turn(0, text.size());
         split.lines.push_back(line);
         start = end + 1;
     }
@@ -173,7 +189,7 @@ std::string cut_header_error(std::size_t index, std::string_view first_line) {
 
 // "" when the header's line `index` (0 to 2) is right, its number then in `record`.
 std::string header_error(std::size_t index, std::string_view line, Record& record) {
-    const std::vector<std::string_view> fields = words(line);
+    const Words fields = words(line);
     if (index == 0) {
         if (fields.size() == 2 && fields[0] == kMagic && fields[1] != kVersion)
             return "record version " + quoted(fields[1]) +
@@ -196,18 +212,24 @@ std::string expected_key(std::string_view line) {
     return "expected \"key C\" or \"key C C\" with codes 0 to 255, found " + quoted(line);
 }
 
-// "" when `line` is a whole key line, its key then added to `keys`.
-std::string key_line_error(std::string_view line, std::vector<KeyEvent>& keys) {
+// Why `line`, a whole line after the header that is no key line, refuses the record.
+std::string key_line_error(std::string_view line) {
     if (is_blank(line)) return "a blank line, and more lines follow it";
-    KeyEvent key;
-    if (!parse_key(words(line), key)) return expected_key(line);
-    keys.push_back(key);
-    return "";
+    return expected_key(line);
 }
 
 std::string cut_key_warning(std::size_t keys) {
     return "cut off in the middle (no line end) and left out; the replay ends after " +
            std::to_string(keys) + (keys == 1 ? " key" : " keys");
+}
+
+// Refused from its size before a byte is read: a huge file costs no time. One that
+// grows while it is read is stopped at the limit all the same.
+std::string too_large_error(const File& file, const std::string& path, std::string_view kind) {
+    const std::optional<std::uint64_t> size = file.size();
+    if (!size || *size <= kRecordLimit) return {};
+    return "cannot read " + std::string(kind) + " file '" + shown_name(path) + "': " +
+           std::to_string(*size) + " bytes, over 16 MiB, too large for a " + std::string(kind);
 }
 
 }  // namespace
@@ -223,22 +245,29 @@ std::string record_key_line(const KeyEvent& key) {
     return line + "\n";
 }
 
-RecordRead parse_record(std::string_view text, const std::string& name) {
-    return parse_record_as(text, "record file '" + shown_name(name) + "'");
+RecordRead parse_record(std::string_view text, const std::string& name, ReplayTurn turn) {
+    return parse_record_as(text, "record file '" + shown_name(name) + "'", turn);
 }
 
-RecordRead parse_record_as(std::string_view text, const std::string& file) {
+RecordRead parse_record_as(std::string_view text, const std::string& file, ReplayTurn turn) {
     RecordRead read;
-    const RecordLines split = record_lines(text);
+    const RecordLines split = record_lines(text, turn);
     const std::vector<std::string_view>& lines = split.lines;
     std::string error = lines.empty() ? "empty, not a zolm record file" : "";
     std::size_t line_number = 1;  // of the error
+    read.record.keys.reserve(lines.size());
     for (std::size_t i = 0; error.empty() && i < lines.size(); ++i) {
         line_number = i + 1;
         const bool cut = split.last_cut && i + 1 == lines.size();
+        if (turn != nullptr && i % kTurnKeys == 0) turn(0, lines.size());
+        KeyEvent key;
+        if (i >= 3 && !cut && parse_key(words(lines[i]), key)) {
+            read.record.keys.push_back(key);  // room reserved: nothing is called
+            continue;
+        }
         if (i < 3 && cut) error = cut_header_error(i, lines[0]);
         else if (i < 3) error = header_error(i, lines[i], read.record);
-        else if (!cut) error = key_line_error(lines[i], read.record.keys);
+        else if (!cut) error = key_line_error(lines[i]);
         else if (!begins_key_line(lines[i]))
             error = expected_key(lines[i]) + " (and no line end)";
         else
@@ -263,7 +292,8 @@ FileText read_game_file(const std::string& path, std::string_view kind) {
         return read;
     }
     read.error = regular_file_error(file, "cannot read", path, kind);
-    char chunk[4096];
+    if (read.error.empty()) read.error = too_large_error(file, path, kind);
+    char chunk[1 << 16];  // few reads: in a page each goes out to JavaScript
     while (read.error.empty()) {
         const std::optional<std::size_t> n = file.read(chunk, sizeof chunk, error);
         if (!n) read.error = system_error("cannot read", path, error, kind);
@@ -277,14 +307,14 @@ FileText read_game_file(const std::string& path, std::string_view kind) {
     return read;
 }
 
-RecordRead read_record_file(const std::string& path) {
+RecordRead read_record_file(const std::string& path, ReplayTurn turn) {
     const FileText file = read_game_file(path, "record");
     if (!file.error.empty()) {
         RecordRead read;
         read.error = file.error;
         return read;
     }
-    return parse_record(file.text, path);
+    return parse_record(file.text, path, turn);
 }
 
 RecordWriter::RecordWriter(const std::string& path, std::uint64_t seed,

@@ -38,14 +38,24 @@ struct RecordRead {
 // filling memory.
 inline constexpr std::size_t kRecordLimit = 16 << 20;
 
+// Turns for a page while a long record is read or played for it: `turn`, when given, is
+// called every kTurnKeys keys (or lines read) with how many keys are played of how
+// many (none while it is read), and may take a turn there.
+using ReplayTurn = void (*)(std::size_t played, std::size_t total);
+inline constexpr std::size_t kTurnKeys = 256;
+inline void offer_turn(ReplayTurn turn, std::size_t played, std::size_t total) {
+    if (turn != nullptr && played % kTurnKeys == 0) turn(played, total);
+}
+
 // The first three lines, and the line of one key press.
 std::string record_header(std::uint64_t seed, std::int32_t debug_value);
 std::string record_key_line(const KeyEvent& key);
 
 // The whole text of a record file; `name` names it in the error.
-RecordRead parse_record(std::string_view text, const std::string& name);
+RecordRead parse_record(std::string_view text, const std::string& name, ReplayTurn turn = nullptr);
 // The same, the record named in the errors by `what` ("the record in link '...'").
-RecordRead parse_record_as(std::string_view text, const std::string& what);
+RecordRead parse_record_as(std::string_view text, const std::string& what,
+                           ReplayTurn turn = nullptr);
 
 // A file of `kind` ("record", "board") read whole, as every file that holds a game or
 // names some is read: only a regular file, opened so that a FIFO cannot make it wait,
@@ -55,7 +65,7 @@ struct FileText {
     std::string error;
 };
 FileText read_game_file(const std::string& path, std::string_view kind);
-RecordRead read_record_file(const std::string& path);
+RecordRead read_record_file(const std::string& path, ReplayTurn turn = nullptr);
 
 // A record file being written: the header when it is created, then one write per key,
 // so that a crash or Ctrl-C keeps every key typed so far. The whole record is kept in

@@ -4,8 +4,9 @@
 
 namespace zolm {
 
-KeyEvent HeadlessBackend::wait_key(const Screen& screen) {
-    screen_ = screen;
+// The screen is kept only where the game stops: the game shows it on its way out.
+KeyEvent HeadlessBackend::wait_key(const Screen&) {
+    offer_turn(turn_, next_, stop_at_);
     if (next_ < stop_at_) return keys_[next_++];
     stopped_ = true;
     throw ProgramEnd{};

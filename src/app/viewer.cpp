@@ -10,9 +10,13 @@ namespace zolm {
 ViewerControl viewer_control(const KeyEvent& key) {
     if (key.type != KeyEvent::Type::Key) return ViewerControl::None;
     if (key.count == 2 && key.codes[0] == 0) {
-        if (key.codes[1] == 75) return ViewerControl::Back;
-        if (key.codes[1] == 77) return ViewerControl::Forward;
-        return ViewerControl::None;
+        switch (key.codes[1]) {
+            case 75: return ViewerControl::Back;
+            case 77: return ViewerControl::Forward;
+            case 71: return ViewerControl::Start;
+            case 79: return ViewerControl::End;
+            default: return ViewerControl::None;
+        }
     }
     if (key.count != 1) return ViewerControl::None;
     switch (key.codes[0]) {
@@ -22,50 +26,56 @@ ViewerControl viewer_control(const KeyEvent& key) {
         case '[': return ViewerControl::PreviousDay;
         case ']': return ViewerControl::NextDay;
         case 13:
-        case 10: return ViewerControl::ToEnd;
+        case 10: return ViewerControl::EndAndPlayOn;
         case 'p': return ViewerControl::PlayOn;
+        case 'q': return ViewerControl::Leave;
         default: return ViewerControl::None;
     }
+}
+
+// Nothing plays on from the end: there it pauses, and only stepping back plays again.
+void ViewerState::go_to(std::size_t position) {
+    position_ = std::min(position, length_);
+    if (at_end()) paused_ = true;
 }
 
 void ViewerState::apply(ViewerControl control) {
     switch (control) {
         case ViewerControl::None: break;
-        case ViewerControl::Pause: paused_ = !paused_; break;
+        case ViewerControl::Pause: paused_ = !paused_ || at_end(); break;
         case ViewerControl::Faster: speed_ = std::min(speed_ + 1, kSpeeds.size() - 1); break;
         case ViewerControl::Slower: speed_ = speed_ > 0 ? speed_ - 1 : 0; break;
         case ViewerControl::Back:
-            if (position_ > 0) --position_;
+            if (position_ > 0) go_to(position_ - 1);
             break;
-        case ViewerControl::Forward:
-            if (position_ < length_) ++position_;
-            break;
+        case ViewerControl::Forward: go_to(position_ + 1); break;
         case ViewerControl::PreviousDay: {
             const auto later = std::lower_bound(mornings_.begin(), mornings_.end(), position_);
-            position_ = later == mornings_.begin() ? 0 : *(later - 1);
+            go_to(later == mornings_.begin() ? 0 : *(later - 1));
             break;
         }
         case ViewerControl::NextDay: {
             const auto later = std::upper_bound(mornings_.begin(), mornings_.end(), position_);
-            if (later != mornings_.end() && *later <= length_) position_ = *later;
+            if (later != mornings_.end() && *later <= length_) go_to(*later);
             break;
         }
-        case ViewerControl::ToEnd:
-            position_ = length_;
+        case ViewerControl::Start: go_to(0); break;
+        case ViewerControl::End: go_to(length_); break;
+        case ViewerControl::EndAndPlayOn:
+            go_to(length_);
             handed_over_ = true;
             break;
-        case ViewerControl::PlayOn: handed_over_ = true; break;
+        case ViewerControl::PlayOn: handed_over_ = !(at_end() && game_over_); break;
+        case ViewerControl::Leave: left_ = true; break;
     }
 }
 
 void ViewerState::open_at(std::size_t position) {
-    position_ = std::min(position, length_);
+    go_to(position);
     paused_ = true;
 }
 
-void ViewerState::next_key() {
-    if (position_ < length_) ++position_;
-}
+void ViewerState::next_key() { go_to(position_ + 1); }
 
 std::size_t ViewerState::day() const {
     return static_cast<std::size_t>(
@@ -77,35 +87,66 @@ std::chrono::microseconds ViewerState::step() const {
         static_cast<std::int64_t>(static_cast<double>(kStepAtOne.count()) / speed()));
 }
 
-std::string viewer_title(const ViewerState& state, std::string_view name) {
-    std::string title = "zolm watching " + std::string(name) + ": key " +
-                        std::to_string(state.position()) + " of " +
-                        std::to_string(state.length());
-    if (state.day() > 0) title += ", day " + std::to_string(state.day());
-    title += ", x" + (state.speed() < 1 ? format_real(state.speed(), 1, 1)
-                                        : format_real(state.speed(), 1, 0));
-    if (state.paused()) title += ", paused";
-    return title;
+std::string viewer_line(const ViewerState& state) {
+    std::string line = "key " + std::to_string(state.position()) + " of " +
+                       std::to_string(state.length());
+    if (state.day() > 0) line += ", day " + std::to_string(state.day());
+    line += ", x" + (state.speed() < 1 ? format_real(state.speed(), 1, 1)
+                                       : format_real(state.speed(), 1, 0));
+    if (state.at_end())
+        line += state.game_over() ? ", paused at the end: q leaves"
+                                  : ", paused at the end: p plays on, q leaves";
+    else if (state.paused())
+        line += ", paused";
+    return line;
 }
 
-Handover watch_record(TimedBackend& terminal, const Record& record, const GameHistory& history,
-                      std::string_view name, Now now, std::optional<std::size_t> at) {
+std::string viewer_title(const ViewerState& state, std::string_view name) {
+    return "zolm watching " + std::string(name) + ": " + viewer_line(state);
+}
+
+namespace {
+
+// The title and the line below the screen, told only when they change.
+class ViewerSigns {
+public:
+    ViewerSigns(TimedBackend& terminal, std::string_view name) : terminal_(terminal), name_(name) {}
+    void say(const ViewerState& state) {
+        if (std::string line = viewer_line(state); line != line_) {
+            line_ = std::move(line);
+            terminal_.set_title(viewer_title(state, name_));
+            terminal_.set_line_below(line_);
+        }
+    }
+    void take_back() {
+        terminal_.set_title("");
+        terminal_.set_line_below("");
+    }
+
+private:
+    TimedBackend& terminal_;
+    std::string_view name_;
+    std::string line_;
+};
+
+}  // namespace
+
+Handover watch_record(TimedBackend& terminal, const IndexedRecord& record, std::string_view name,
+                      Now now, std::optional<std::size_t> at) {
     using std::chrono::milliseconds;
+    const GameHistory& history = record.history();
     std::vector<std::size_t> mornings;
     for (const DayFigures& day : history.days) mornings.push_back(day.key);
-    ViewerState state(history.keys, std::move(mornings));
+    ViewerState state(history.keys, std::move(mornings), history.outcome != Outcome::Unfinished);
     if (at) state.open_at(*at);
 
     std::optional<Seek> shown;
-    std::string title;
+    ViewerSigns signs(terminal, name);
     auto due = now() + state.step();
     Handover handover;
-    while (!state.handed_over()) {
-        if (!shown || shown->keys != state.position()) shown = seek(record, state.position());
-        if (const std::string wanted = viewer_title(state, name); wanted != title) {
-            title = wanted;
-            terminal.set_title(title);
-        }
+    while (!state.handed_over() && !state.left()) {
+        if (!shown || shown->keys != state.position()) shown = record.seek(state.position());
+        signs.say(state);
         // Rounded up, so that a key never comes before its time.
         const std::optional<KeyEvent> typed =
             state.paused() ? std::optional(terminal.wait_key(shown->screen))
@@ -132,7 +173,9 @@ Handover watch_record(TimedBackend& terminal, const Record& record, const GameHi
             due = now() + state.step();
     }
     handover.keys = state.position();
-    terminal.set_title("");
+    handover.leave = state.left();
+    signs.take_back();
+    if (handover.leave) terminal.show(shown->screen);  // without the line below it
     return handover;
 }
 

@@ -13,6 +13,7 @@
 #include "app/race.hpp"
 #include "app/shown_text.hpp"
 #include "system/files.hpp"
+#include "web/page_turn.hpp"
 #include "web/tell_page.hpp"
 
 namespace zolm {
@@ -32,10 +33,6 @@ EM_ASYNC_JS(int, page_inflate, (const char* packed, int size, int limit), {
 EM_JS(void, page_inflated, (char* into), {
     HEAPU8.set(Module.inflated, into);
     Module.inflated = null;
-});
-
-EM_ASYNC_JS(void, page_give_turn, (), {
-    await new Promise((resolve) => setTimeout(resolve, 0));
 });
 
 Inflated inflate_in_page(std::string_view packed, std::size_t limit) {
@@ -145,13 +142,6 @@ void write_column(Json& json, const GameHistory& game) {
 }
 
 }  // namespace
-
-void page_turn(std::size_t, std::size_t) {
-    static double last = 0;
-    if (emscripten_get_now() - last < 30) return;
-    page_give_turn();
-    last = emscripten_get_now();
-}
 
 int rank_page_board(const std::string& path, std::string& err) {
     const FileText file = read_game_file(path, "board");

@@ -12,9 +12,6 @@
 
 namespace zolm {
 
-// A replay's turn: the page is given one once 30 ms or so have passed since the last.
-void page_turn(std::size_t played, std::size_t total);
-
 // Ranks the board in the file at `path` as --board does, its record files those given
 // with it (each found by its name in the board's folder): a "progress" message as each
 // entry is replayed, then the "board" message. Returns the exit status; `err` says why

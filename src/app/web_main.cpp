@@ -16,6 +16,7 @@
 #include "console/console.hpp"
 #include "game/game_state.hpp"
 #include "game/panels.hpp"
+#include "web/page_turn.hpp"
 #include "web/tell_page.hpp"
 #include "web/web_backend.hpp"
 
@@ -38,6 +39,7 @@ std::uint64_t page_clock_seed() {
     return static_cast<std::uint64_t>(whole) * 1000000ULL +
            static_cast<std::uint64_t>(std::llround((ms - whole) * 1e6));
 }
+
 
 // A warning said before the game starts: about the record being replayed.
 void tell_note(const std::string& text) {
@@ -115,6 +117,7 @@ const char* how_it_ended(const ProgramEnd& end) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    page_task_began();
     const CommandLine command = parse_command_line(argc, argv);
     switch (command.action) {
         case CommandLine::Action::Version: return tell_end(0, "not started", version_text());
@@ -145,6 +148,10 @@ int main(int argc, char** argv) {
     GameStart& start = std::get<GameStart>(prepared);
     if (!err.empty()) tell_note(err);
     err.clear();
+    // What a replay shows before the keyboard's turn no one sees: the page paints the
+    // screen the game goes on from.
+    start.replay_screens = ReplayingBackend::Screens::NoneShown;
+    start.replay_turn = page_turn;
 
     WebBackend page(facts_of(start));
     const ProgramEnd end = play_prepared(page, start);

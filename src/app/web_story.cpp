@@ -1,19 +1,23 @@
 // A game's story in a web page: a module instance that plays no game of its own opens a
-// record, says its days' figures and shows the screen at any key of it (the game played
-// again without drawing, as --watch does). Each call answers in the page's one wire
-// form (web/page_json.hpp); the page's side is src/web/story_glue.js.
+// record, says its days' figures and shows the screen at any key of it (the game resumed
+// at a checkpoint and played to it without drawing, as --watch does). Opening plays the
+// game through once, in slices with a turn for the page between them. Each call answers
+// in the page's one wire form (web/page_json.hpp); the page's side is
+// src/web/story_glue.js.
 #include <cstddef>
 #include <optional>
 #include <string>
 
 #include <emscripten.h>
 
+#include "app/checkpoints.hpp"
 #include "app/game_history.hpp"
 #include "app/history_text.hpp"
 #include "app/record_file.hpp"
 #include "app/seek.hpp"
 #include "console/screen.hpp"
 #include "web/page_json.hpp"
+#include "web/page_turn.hpp"
 #include "web/row_changes.hpp"
 #include "web/tell_page.hpp"
 
@@ -24,6 +28,7 @@ using namespace zolm;
 std::string input;            // the record's bytes, as the page put them here
 std::string input_name;       // and the name its messages give it
 std::optional<Record> story;  // the record opened
+std::optional<IndexedRecord> indexed;  // its game played through once: days and checkpoints
 std::string output;           // what the last call answers, as JSON
 Screen shown{};               // what the page's screen shows
 
@@ -59,9 +64,11 @@ EMSCRIPTEN_KEEPALIVE char* zolm_story_input_name(int size) {
 // string: a JavaScript number does not hold every 64-bit one), debug, warning, history
 // (the days' figures)}}, or {"error": what is wrong}.
 EMSCRIPTEN_KEEPALIVE const char* zolm_story_open(const char* name) {
-    RecordRead read = parse_record(input, name);
+    page_task_began();
+    RecordRead read = parse_record(input, name, page_turn);
     input.clear();
     input.shrink_to_fit();
+    indexed.reset();
     Json json;
     json.open_object();
     if (!read.error.empty()) {
@@ -69,12 +76,13 @@ EMSCRIPTEN_KEEPALIVE const char* zolm_story_open(const char* name) {
         return answer(json.key("error").text("zolm: " + read.error).close_object());
     }
     story = std::move(read.record);
+    indexed.emplace(*story, 0, page_turn);
     shown = unlike_any();
     json.key("story").open_object()
         .key("seed").text(std::to_string(story->seed))
         .key("debug").number(story->debug_value)
         .key("warning").text(read.warning.empty() ? "" : "zolm: " + read.warning)
-        .key("history").raw(history_json(history_of(*story)))
+        .key("history").raw(history_json(indexed->history()))
         .close_object();
     return answer(json.close_object());
 }
@@ -97,8 +105,8 @@ EMSCRIPTEN_KEEPALIVE const char* zolm_story_key(int n) {
 EMSCRIPTEN_KEEPALIVE const char* zolm_story_seek(int keys, int whole) {
     Json json;
     json.open_object();
-    if (!story) return answer(json.key("keys").number(0).key("outcome").text("unfinished").close_object());
-    const Seek at = seek(*story, keys > 0 ? static_cast<std::size_t>(keys) : 0);
+    if (!indexed) return answer(json.key("keys").number(0).key("outcome").text("unfinished").close_object());
+    const Seek at = indexed->seek(keys > 0 ? static_cast<std::size_t>(keys) : 0);
     if (whole) shown = unlike_any();
     Json paint = page_message("paint");
     write_row_changes(paint, at.screen, shown);

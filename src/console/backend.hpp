@@ -2,7 +2,7 @@
 // The seam between the console model and whatever shows it: a terminal, a web page,
 // or a scripted double that runs whole games in-process. Backend is all the console
 // asks of one; TimedBackend adds what watching a record needs of the backend beneath
-// it: the wait with a time limit, and the terminal's title.
+// it: the wait with a time limit, the terminal's title and a line below the screen.
 #include <array>
 #include <chrono>
 #include <cstdint>

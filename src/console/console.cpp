@@ -1,6 +1,7 @@
 #include "console/console.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "console/format_real.hpp"
@@ -18,8 +19,13 @@ void Console::reset() {
     backend_ = backend;
 }
 
+// By doubling copies: a cell at a time, a replay of many screens spent most of its
+// time here.
 void Console::clear_screen() {
-    screen_.cells.fill(Cell{' ', color_});
+    auto& cells = screen_.cells;
+    cells[0] = Cell{' ', color_};
+    for (std::size_t done = 1; done < cells.size(); done *= 2)
+        std::memcpy(&cells[done], &cells[0], sizeof(Cell) * std::min(done, cells.size() - done));
     screen_.cursor_column = 1;
     screen_.cursor_row = 1;
 }
@@ -67,6 +73,12 @@ void Console::scroll_up() {
 
 void Console::show() {
     if (backend_ != nullptr) backend_->show(screen_);
+}
+
+void Console::restore(const Screen& screen, std::uint8_t color) {
+    screen_ = screen;
+    color_ = color;
+    pending_scan_.reset();
 }
 
 std::uint8_t Console::read_key() { return next_key(nullptr); }

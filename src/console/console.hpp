@@ -28,6 +28,9 @@ public:
     // The selector's read_key: the backend is told of the menu before it waits.
     std::uint8_t read_key(const MenuWait& menu);
     void show();  // pushes the model to the backend without waiting
+    // The model as a wait left it (no half-read key then), put back: a game resumed
+    // where it was saved.
+    void restore(const Screen& screen, std::uint8_t color);
 
     const Screen& screen() const { return screen_; }
     std::uint8_t text_color() const { return color_; }

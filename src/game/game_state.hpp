@@ -103,6 +103,9 @@ struct GameState {
     // The "debug" file.
     std::uint8_t debug_value = 0;  // its number, kept modulo 256
     bool debug_mode = false;       // debug_value is 1: the status panel shows the hidden counts
+
+    // Member by member: a game resumed from a saved state is checked against it.
+    friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 // The one game of this run.

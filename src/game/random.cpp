@@ -34,6 +34,10 @@ void set_random_source(RandomSource* source) { current = source; }
 
 void seed_random(std::uint64_t seed) { built_in() = PcgSource(seed); }
 
+Pcg32 random_generator() { return built_in().generator(); }
+
+void set_random_generator(const Pcg32& generator) { built_in().generator() = generator; }
+
 std::uint16_t Random(std::uint32_t n) {
     RandomSource& source = current != nullptr ? *current : built_in();
     return source.draw(static_cast<std::uint16_t>(n & 0xFFFFu));

@@ -11,6 +11,7 @@ public:
     explicit Pcg32(std::uint64_t initstate = 0, std::uint64_t initseq = 54) { seed(initstate, initseq); }
     void seed(std::uint64_t initstate, std::uint64_t initseq = 54);
     std::uint32_t next();
+    friend bool operator==(const Pcg32&, const Pcg32&) = default;
 
 private:
     std::uint64_t state_ = 0;
@@ -28,6 +29,7 @@ class PcgSource : public RandomSource {
 public:
     explicit PcgSource(std::uint64_t seed) : generator_(seed) {}
     std::uint16_t draw(std::uint16_t n) override;
+    Pcg32& generator() { return generator_; }
 
 private:
     Pcg32 generator_;
@@ -37,6 +39,9 @@ private:
 void set_random_source(RandomSource* source);
 // Seeds the built-in generator.
 void seed_random(std::uint64_t seed);
+// The built-in generator as it stands, and put back: a game resumed where it was saved.
+Pcg32 random_generator();
+void set_random_generator(const Pcg32& generator);
 
 // A whole number from 0 to n - 1 (0 for n of 0 or 1); n is cut to 16 bits.
 std::uint16_t Random(std::uint32_t n);

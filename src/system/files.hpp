@@ -47,6 +47,8 @@ public:
 
     bool is_open() const { return handle_ != kClosed; }
     std::optional<FileKind> kind(SystemError& error) const;
+    // Its size in bytes as it stands; nullopt when the system does not say.
+    std::optional<std::uint64_t> size() const;
     // Whether `path` names this very file (not another put in its place).
     bool is_named(const std::string& path) const;
     // Some bytes into `buffer`: how many; 0 at the end, and from a pipe that has none

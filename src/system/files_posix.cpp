@@ -88,6 +88,12 @@ std::optional<FileKind> File::kind(SystemError& error) const {
     return kind_of(status.st_mode);
 }
 
+std::optional<std::uint64_t> File::size() const {
+    struct stat status {};
+    if (::fstat(descriptor(handle_), &status) != 0) return std::nullopt;
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
 // The same device and inode.
 bool File::is_named(const std::string& path) const {
     struct stat ours {}, named {};

@@ -170,6 +170,12 @@ bool File::close(SystemError& error) {
 
 std::optional<FileKind> File::kind(SystemError& error) const { return kind_of(handle_of(handle_), error); }
 
+std::optional<std::uint64_t> File::size() const {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_of(handle_), &size)) return std::nullopt;
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 bool File::is_named(const std::string& path) const {
     FILE_ID_INFO ours{}, named{};
     return identity(handle_of(handle_), ours) && identity(path, named) &&

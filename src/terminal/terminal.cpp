@@ -166,8 +166,8 @@ bool TerminalBackend::next_key(KeyEvent& key) {
     // The line mode's own key is never the game's: it says the whole screen again.
     while (lines_ && !keys.empty() && keys.front().is_key(kWholeScreenKey)) {
         keys.pop_front();
-        below_said_.clear();
-        write_out(lines_->whole() + line_below_said());
+        below_.invalidate();
+        write_out(lines_->whole() + below_.said());
     }
     for (auto it = keys.begin(); it != keys.end(); ++it) {
         const bool suspends = tty_ && it->is_key(kCtrlZ);
@@ -204,23 +204,15 @@ void TerminalBackend::resumed() {
     enter_raw_mode();
     size_known_ = false;
     if (lines_) {
-        below_said_.clear();
-        write_out(lines_->whole() + line_below_said());
+        below_.invalidate();
+        write_out(lines_->whole() + below_.said());
     }
-}
-
-// The line mode's line below, when it is not what was said last: a line, then the
-// empty line that ends what a frame says.
-std::string TerminalBackend::line_below_said() {
-    if (below_.text() == below_said_) return "";
-    below_said_ = below_.text();
-    return below_said_.empty() ? "" : below_said_ + "\n\n";
 }
 
 // Lines need no window of any size: they wrap where the terminal wraps them.
 void TerminalBackend::present(const Screen& screen) {
     if (lines_) {
-        write_out(lines_->frame(screen) + line_below_said());
+        write_out(lines_->frame(screen) + below_.said());
         return;
     }
     if (!size_known_) {

@@ -58,7 +58,6 @@ private:
     void suspend();
     void resumed();
     void present(const Screen& screen);
-    std::string line_below_said();
     void leave_screen();
     void read_input();
     void write_out(std::string_view bytes);
@@ -72,7 +71,6 @@ private:
     Renderer renderer_;
     std::optional<LineWriter> lines_;  // the line mode's, instead of the renderer
     LineBelow below_;
-    std::string below_said_;  // the line mode's: the line below as last said
     bool tty_ = false;  // stdin is a terminal, and `saved_` its modes
     termios saved_{};
     bool modified_keys_ = false;  // the terminal is to be asked to report modified keys

@@ -2,11 +2,14 @@
 // after web_glue.js, whose contract it extends and whose fromGame reads each answer. A
 // module instance that runs no game (play is never called) opens a record and paints
 // the screen at any key of it through the page's tell (paint messages). The page
-// (web/story.js) uses these members of the instance:
+// (web/story.js) uses these members of the instance, one record to an instance:
 //   storyOpen(bytes, name)   the record (a Uint8Array) opened, its messages naming it
-//                            `name`: {story: {seed (a string), debug, warning, history
-//                            (the days' figures: keys, outcome, days, uploads, last)}}
-//                            or {error: message}
+//                            `name`: a promise of {story: {seed (a string), debug,
+//                            warning, history (the days' figures: keys, outcome, days,
+//                            uploads, last)}} or {error: message}. Its game is played
+//                            through in slices meanwhile, replayProgress(played, total)
+//                            told between them, if the page gave it; no other call
+//                            comes before it is done
 //   storyKey(n)              the codes of its key n (from 0), as a list
 //   storySeek(keys, whole)   the screen after `keys` keys painted, only the rows that
 //                            changed or, with `whole`, every row: {keys (played: fewer
@@ -25,7 +28,10 @@ Module['storyOpen'] = function (bytes, name) {
   var nameBytes = new TextEncoder().encode(name + '\0');
   var at = _zolm_story_input_name(nameBytes.length);
   HEAPU8.set(nameBytes, at);
-  return storyAnswer(_zolm_story_open(at));
+  var answer = _zolm_story_open(at);
+  // Unwound at its first turn: the answer comes once the last slice has run.
+  if (Asyncify.currData) return Asyncify.whenDone().then(storyAnswer);
+  return Promise.resolve(storyAnswer(answer));
 };
 
 Module['storySeek'] = function (keys, whole) {

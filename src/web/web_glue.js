@@ -52,6 +52,8 @@
 //                                    module reads itself (a board's): a Promise of
 //                                    {bytes}, {tooLarge: true} past limit bytes, or
 //                                    {damaged: true}
+//   replayProgress(played, total)    between the slices of a long replay (src/web/page_turn.cpp):
+//                                    `played` of `total` keys (0 while the record is read)
 //   print(text), printErr(text), onAbort(what)   emscripten's own output and failure
 // and uses these members of the instance createZolm resolves to:
 //   play(args, files)                starts the game, once: its options (the record is

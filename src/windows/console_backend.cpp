@@ -117,7 +117,8 @@ bool ConsoleBackend::next_key(KeyEvent& key) {
     // The line mode's own key is never the game's: it says the whole screen again.
     while (lines_ && !keys.empty() && keys.front().is_key(kWholeScreenKey)) {
         keys.pop_front();
-        write_out(lines_->whole());
+        below_.invalidate();
+        write_out(lines_->whole() + below_.said());
     }
     for (auto it = keys.begin(); it != keys.end(); ++it) {
         const bool acts = saved_.input && it->type == KeyEvent::Type::Interrupt;
@@ -138,7 +139,7 @@ bool ConsoleBackend::next_key(KeyEvent& key) {
 void ConsoleBackend::present(const Screen& screen) {
     drawn_ = true;
     if (lines_) {
-        write_out(lines_->frame(screen));
+        write_out(lines_->frame(screen) + below_.said());
         return;
     }
     if (!saved_.output) {
@@ -149,7 +150,9 @@ void ConsoleBackend::present(const Screen& screen) {
     if (too_small_) {
         show_notice();
     } else if (escapes_) {
-        write_out(renderer_.flush(screen));
+        const std::string picture = renderer_.flush(screen);
+        below_.written(picture);
+        write_out(picture + below_.draw(rows_));
     } else {
         draw_cells(screen);
     }
@@ -166,6 +169,7 @@ void ConsoleBackend::measure() {
     renderer_.set_rows(rows_);
     renderer_.invalidate();
     cells_.set_rows(rows_);
+    below_.invalidate();
 }
 
 void ConsoleBackend::show_notice() {
@@ -195,6 +199,7 @@ void ConsoleBackend::draw_cells(const Screen& screen) {
         origin_x_ = view.left;
         origin_y_ = view.top;
         api_.clear(view.left, view.top, view.columns, view.rows, base_attributes_);
+        below_.invalidate();
     }
     for (const CellRun& run : cells_.flush(screen)) {
         std::vector<ConsoleCell> cells;
@@ -203,8 +208,18 @@ void ConsoleBackend::draw_cells(const Screen& screen) {
                              attributes(cell.color)});
         api_.write_cells(origin_x_ + run.column - 1, origin_y_ + run.row - 1, cells);
     }
+    if (const std::optional<std::string> below = below_.change(rows_)) write_row_below(*below);
     const int row = std::min(screen.cursor_row, rows_);
     api_.set_cursor(origin_x_ + screen.cursor_column - 1, origin_y_ + row - 1);
+}
+
+// The whole row, so that a shorter line leaves nothing of a longer one; in the
+// console's own colour, as a terminal's line below is in the terminal's.
+void ConsoleBackend::write_row_below(const std::string& text) {
+    std::vector<ConsoleCell> cells(kColumns, ConsoleCell{u' ', base_attributes_});
+    for (std::size_t i = 0; i < text.size() && i < cells.size(); ++i)
+        cells[i].ch = static_cast<char16_t>(static_cast<unsigned char>(text[i]));
+    api_.write_cells(origin_x_, origin_y_ + LineBelow::kRow - 1, cells);
 }
 
 // The game's colour over the console's own background; its default colour is the
@@ -218,9 +233,10 @@ std::uint16_t ConsoleBackend::attributes(std::uint8_t color) const {
 void ConsoleBackend::leave_screen() {
     if (!drawn_ || lines_) return;
     if (escapes_ || !saved_.output) {
-        write_out(renderer_.leave());
+        write_out(below_.erase() + renderer_.leave());
         return;
     }
+    if (below_.blanking()) write_row_below("");
     const int last = too_small_ ? 0 : cells_.last_row_used();
     if (last < rows_) {
         api_.set_cursor(origin_x_, origin_y_ + last);

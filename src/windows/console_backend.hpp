@@ -15,6 +15,7 @@
 
 #include "ansi/input_backend.hpp"
 #include "ansi/key_input.hpp"
+#include "ansi/line_below.hpp"
 #include "ansi/renderer.hpp"
 #include "console/backend.hpp"
 #include "lines/line_writer.hpp"
@@ -49,6 +50,9 @@ public:
     void menu_shown(const MenuWait& wait) override;
     // On a console that shows the picture; its own title is given back at the end.
     void set_title(std::string_view title) override;
+    // On row 26 when the window has it, as bytes or cells as the picture is drawn; in
+    // the line mode, a line after the frame's.
+    void set_line_below(std::string_view line) override { below_.set(line); }
 
     Drawing drawing() const { return cells_drawn_ ? Drawing::Cells : Drawing::Bytes; }
     // The system's error of the write that failed (the game then ended), or 0.
@@ -71,6 +75,7 @@ private:
     void measure();
     void show_notice();
     void draw_cells(const Screen& screen);
+    void write_row_below(const std::string& text);
     std::uint16_t attributes(std::uint8_t color) const;
     void leave_screen();
     void read_input();
@@ -85,6 +90,7 @@ private:
     Renderer renderer_;
     CellWriter cells_;
     std::optional<LineWriter> lines_;  // the line mode's, instead of the picture
+    LineBelow below_;
     bool escapes_ = false;     // the console reads the renderer's escape sequences
     bool cells_drawn_ = false;  // the picture goes into the console's cells
     std::uint16_t base_attributes_ = 0x07;

@@ -258,7 +258,7 @@ TEST(RecordFile, ALongRecordIsReadWholeAndOneOverTheLimitIsRefused) {
     EXPECT_TRUE(read_lines == lines) << "the keys read are not the keys written";
 
     // Blank lines at the end make a record of exactly 16 MiB, which is read; one byte
-    // more is refused before it is parsed.
+    // more is refused from its size, before it is read.
     constexpr std::size_t kLimit = 16 << 20;
     text += "key 120\n";
     write_text_file(dir.file("limit.rec"), text + std::string(kLimit - text.size(), '\n'));
@@ -268,7 +268,7 @@ TEST(RecordFile, ALongRecordIsReadWholeAndOneOverTheLimitIsRefused) {
     write_text_file(dir.file("over.rec"), text + std::string(kLimit + 1 - text.size(), '\n'));
     EXPECT_EQ(read_record_file(dir.file("over.rec")).error,
               "cannot read record file '" + dir.file("over.rec") +
-                  "': over 16 MiB, too large for a record");
+                  "': 16777217 bytes, over 16 MiB, too large for a record");
 }
 
 // A new record replaces an old one whole, however long the old one was.

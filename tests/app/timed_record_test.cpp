@@ -1,5 +1,6 @@
 // The record decorators pass timed waits on: a recording keeps the keys that came in
-// time, a replay gives its keys at once and then waits on the backend beneath.
+// time, a replay gives its keys at once and then waits on the backend beneath; a replay
+// that no one watches shows nothing before the keyboard's turn, and gives turns.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,8 +11,12 @@
 
 #include <unistd.h>
 
+#include "app/checkpoints.hpp"
+#include "app/game_start.hpp"
 #include "app/record_backends.hpp"
 #include "app/record_file.hpp"
+#include "app/seek.hpp"
+#include "support/reference_records.hpp"
 #include "support/scripted_backend.hpp"
 
 namespace zolm::test {
@@ -75,6 +80,54 @@ TEST(TimedWait, ReplayingGivesRecordedKeysAtOnceThenWaitsOnTheInner) {
     EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "none");
     EXPECT_EQ(describe(replaying.wait_key_for(Screen{}, 400ms)), "107");
     EXPECT_EQ(inner.timeouts, std::vector<milliseconds>(2, 400ms));
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> g_turns;
+void note_turn(std::size_t played, std::size_t total) { g_turns.emplace_back(played, total); }
+
+// Half the victory replayed, as the page's Continue does: no screen is shown before the
+// keyboard's first wait, which shows the one the game goes on from; turns every 256 keys.
+TEST(UnseenReplay, ShowsOnlyWhereTheKeyboardGoesOn) {
+    const Record victory = record_of(reference("victory.txt"));
+    GameStart start;
+    start.seed = victory.seed;
+    start.debug_value = victory.debug_value;
+    start.replay_keys.assign(victory.keys.begin(), victory.keys.begin() + 300);
+    start.replay_screens = ReplayingBackend::Screens::NoneShown;
+    start.replay_turn = note_turn;
+    struct Page : ScriptedBackend {
+        Page() : ScriptedBackend({}) {}
+        void show(const Screen& screen) override {
+            ++shown;
+            ScriptedBackend::show(screen);
+        }
+        int shown = 0;
+    } page;
+    g_turns.clear();
+    EXPECT_EQ(play_prepared(page, start).status, 255);  // the keyboard's keys run out
+    ASSERT_EQ(page.waits().size(), 1U);
+    EXPECT_EQ(page.waits()[0], seek(victory, 300).screen);
+    EXPECT_EQ(page.shown, 2) << "only the ^C and the last screen, as in every game";
+    EXPECT_EQ(g_turns, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 300}, {256, 300}}));
+
+    // The terminal's --replay shows each one.
+    start.replay_screens = ReplayingBackend::Screens::EachShown;
+    start.replay_turn = nullptr;
+    TimedScript terminal({});
+    ReplayingBackend shown(terminal, start.replay_keys);
+    for (int i = 0; i < 3; ++i) shown.wait_key_for(Screen{}, 10ms);
+    EXPECT_EQ(terminal.shown, 3);
+}
+
+// A record played through for a viewer (the page's story) gives turns as a replay does.
+TEST(UnseenReplay, IndexingARecordGivesTurns) {
+    const Record victory = record_of(reference("victory.txt"));
+    g_turns.clear();
+    const IndexedRecord index(victory, 0, note_turn);
+    const std::size_t keys = victory.keys.size();
+    EXPECT_EQ(g_turns, (std::vector<std::pair<std::size_t, std::size_t>>{
+                           {0, keys}, {256, keys}, {512, keys}}));
+    EXPECT_EQ(index.history().keys, keys);
 }
 
 }  // namespace

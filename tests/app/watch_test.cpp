@@ -1,6 +1,7 @@
 // Watching a record: its screens at a pace, the keyboard's keys as controls (pause,
-// speed, a key or a day back and on, to the end, play on from here), Ctrl-C as ever,
-// the keyboard's game after the record, and the terminal's title meanwhile.
+// speed, a key or a day back and on, to either end, play on from here, leave), the
+// record's end where it stays, Ctrl-C as ever, the keyboard's game after the record,
+// and the terminal's title and line meanwhile.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -58,6 +59,7 @@ public:
     }
     void show(const Screen& screen) override { last = screen; }
     void set_title(std::string_view title) override { titles.emplace_back(title); }
+    void set_line_below(std::string_view line) override { lines.emplace_back(line); }
 
     struct Wait {
         milliseconds at;
@@ -66,6 +68,7 @@ public:
     };
     std::vector<Wait> waits;
     std::vector<std::string> titles;
+    std::vector<std::string> lines;
     Screen last{};
 
 private:
@@ -127,16 +130,20 @@ std::vector<std::pair<milliseconds, std::size_t>> shown(const TypingBackend& ter
     return result;
 }
 
-TEST(Watching, FourKeysASecondThenTheKeyboardPlaysOn) {
-    TypingBackend terminal(typed_at(10s, "y") + typed_at(11s, "x") + typed_at(12s, "x"));
+TEST(Watching, FourKeysASecondThenPausedAtTheEndWhereTheKeyboardPlaysOn) {
+    TypingBackend terminal(typed_at(10s, "yp") + typed_at(11s, "y") + typed_at(12s, "x") +
+                           typed_at(13s, "x"));
     EXPECT_EQ(watch(terminal, "gxw").status, 0);
     EXPECT_EQ(shown(terminal, kWholeGame),
               (std::vector<std::pair<milliseconds, std::size_t>>{
-                  {0ms, 0}, {250ms, 1}, {500ms, 2}, {750ms, 3}, {10s, 4}, {11s, 5}}));
-    // Each recorded key's screen stood a whole step; the keyboard's waits are untimed.
-    ASSERT_EQ(terminal.waits.size(), 6U);
+                  {0ms, 0}, {250ms, 1}, {500ms, 2}, {750ms, 3}, {11s, 4}, {12s, 5}}));
+    // Each recorded key's screen stood a whole step; at the end the viewer waits, untimed,
+    // and a key the game would take (y) is not the game's; then the keyboard's waits.
+    ASSERT_EQ(terminal.waits.size(), 8U);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(terminal.waits[i].timeout, 250ms) << i;
-    for (std::size_t i = 3; i < 6; ++i) EXPECT_EQ(terminal.waits[i].timeout, std::nullopt) << i;
+    for (std::size_t i = 3; i < 8; ++i) EXPECT_EQ(terminal.waits[i].timeout, std::nullopt) << i;
+    EXPECT_EQ(terminal.waits[5].at, 10s);
+    EXPECT_EQ(terminal.waits[5].screen, terminal.waits[3].screen);
     EXPECT_EQ(terminal.last, play(kSeed, 0, keys(kWholeGame)).final_screen);
 }
 
@@ -145,7 +152,8 @@ TEST(Watching, SpacePausesAndResumesAndOtherKeysAreNotPlayed) {
                             {3s, KeyEvent::key('w')},      // ignored, not a game key
                             {3100ms, KeyEvent::extended(72)},
                             {5s, KeyEvent::key(' ')},      // resumed: g a whole step later
-                            {5400ms, KeyEvent::key('q')},  // ignored: x keeps its moment
+                            {5400ms, KeyEvent::key('z')},  // ignored: x keeps its moment
+                            {20s, KeyEvent::key('p')},     // at the end: played on
                             {20s, KeyEvent::key('y')}, {20s, KeyEvent::key('x')},
                             {20s, KeyEvent::key('x')}});
     EXPECT_EQ(watch(terminal, "gxw").status, 0);
@@ -174,15 +182,16 @@ TEST(Watching, PlusAndMinusSetThePace) {
         {"--", 500ms, "x0.5"},   {"+-", 250ms, "x1"}, {"-+", 250ms, "x1"},
     };
     for (const Case& c : cases) {
-        TypingBackend terminal(typed_at(0ms, c.controls) + typed_at(10s, "yxx"));
+        TypingBackend terminal(typed_at(0ms, c.controls) + typed_at(10s, "pyxx"));
         EXPECT_EQ(watch(terminal, "gxw").status, 0) << c.controls;
         // x16 steps 15.625 ms, x8 31.25 ms: a wait is rounded up to whole milliseconds.
         const auto screens = shown(terminal, kWholeGame);
         ASSERT_GE(screens.size(), 3U) << c.controls;
         EXPECT_EQ(screens[1].first, c.step) << c.controls;
-        ASSERT_GE(terminal.titles.size(), 2U) << c.controls;
-        const std::string& title = terminal.titles[terminal.titles.size() - 2];
-        EXPECT_TRUE(title.ends_with(", " + c.speed)) << c.controls << ": " << title;
+        const auto title = std::find_if(terminal.titles.begin(), terminal.titles.end(),
+                                        [](const std::string& t) { return t.find("key 1 ") != t.npos; });
+        ASSERT_NE(title, terminal.titles.end()) << c.controls;
+        EXPECT_TRUE(title->ends_with(", " + c.speed)) << c.controls << ": " << *title;
     }
 }
 
@@ -241,47 +250,108 @@ TEST(Watching, CtrlCAndSignalsEndTheGameWhileWatching) {
     EXPECT_EQ(paused.last, play(kSeed, 0, {}).waits[0]);  // the screen it was watched at
 }
 
-TEST(Watching, TheTitleSaysWhatIsWatchedAndIsGivenBack) {
+TEST(Watching, TheTitleAndTheLineSayWhatIsWatchedAndAreGivenBack) {
     TypingBackend terminal({{100ms, KeyEvent::key(' ')}, {200ms, KeyEvent::key('+')},
-                            {300ms, KeyEvent::key(' ')}, {10s, KeyEvent::key('y')},
-                            {10s, KeyEvent::key('x')}, {10s, KeyEvent::key('x')}});
+                            {300ms, KeyEvent::key(' ')}, {10s, KeyEvent::key('p')},
+                            {10s, KeyEvent::key('y')}, {10s, KeyEvent::key('x')},
+                            {10s, KeyEvent::key('x')}});
     watch(terminal, "gxw");
-    EXPECT_EQ(terminal.titles,
-              (std::vector<std::string>{"zolm watching seven.rec: key 0 of 3, x1",
-                                        "zolm watching seven.rec: key 0 of 3, x1, paused",
-                                        "zolm watching seven.rec: key 0 of 3, x2, paused",
-                                        "zolm watching seven.rec: key 0 of 3, x2",
-                                        "zolm watching seven.rec: key 1 of 3, x2",
-                                        "zolm watching seven.rec: key 2 of 3, day 1, x2",
-                                        ""}));
+    const std::vector<std::string> lines = {
+        "key 0 of 3, x1",
+        "key 0 of 3, x1, paused",
+        "key 0 of 3, x2, paused",
+        "key 0 of 3, x2",
+        "key 1 of 3, x2",
+        "key 2 of 3, day 1, x2",
+        "key 3 of 3, day 1, x2, paused at the end: p plays on, q leaves",
+        ""};
+    EXPECT_EQ(terminal.lines, lines);
+    ASSERT_EQ(terminal.titles.size(), lines.size());
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_EQ(terminal.titles[i], "zolm watching seven.rec: " + lines[i]);
+    EXPECT_EQ(terminal.titles.back(), "");
 }
 
-TEST(Watching, StepsStopAtBothEndsAndPlayingPastTheLastKeyHandsOver) {
-    ViewerState state(2, {});
-    state.apply(ViewerControl::Pause);
-    const ViewerControl steps[] = {ViewerControl::Back,    ViewerControl::Forward,
-                                   ViewerControl::Forward, ViewerControl::Forward,
-                                   ViewerControl::Back,    ViewerControl::Back,
-                                   ViewerControl::Back};
-    std::vector<std::size_t> positions;
-    for (const ViewerControl step : steps) {
-        state.apply(step);
-        positions.push_back(state.position());
+// The viewer alone: both ends, the pause at the end, p and q there, with the game
+// going on after the record and with the game over.
+TEST(Watching, TheEndsOfTheRecordAndWhatPlaysOnFromThem) {
+    for (const bool over : {false, true}) {
+        ViewerState state(2, {}, over);
+        state.apply(ViewerControl::Pause);
+        std::vector<std::size_t> positions;
+        for (const ViewerControl step :
+             {ViewerControl::Back, ViewerControl::Forward, ViewerControl::Forward,
+              ViewerControl::Forward, ViewerControl::Back, ViewerControl::Back,
+              ViewerControl::Back, ViewerControl::End, ViewerControl::Start}) {
+            state.apply(step);
+            positions.push_back(state.position());
+        }
+        EXPECT_EQ(positions, (std::vector<std::size_t>{0, 1, 2, 2, 1, 0, 0, 2, 0}));
+        state.apply(ViewerControl::Pause);  // playing
+        state.next_key();
+        state.next_key();
+        EXPECT_TRUE(state.at_end());
+        EXPECT_TRUE(state.paused()) << "played to the end, it stays there";
+        state.apply(ViewerControl::Pause);
+        EXPECT_TRUE(state.paused()) << "nothing plays on from the end";
+        EXPECT_FALSE(state.handed_over());
+        state.apply(ViewerControl::PlayOn);
+        EXPECT_EQ(state.handed_over(), !over) << "p plays on unless the game is over";
+        EXPECT_EQ(viewer_line(state),
+                  over ? "key 2 of 2, x1, paused at the end: q leaves"
+                       : "key 2 of 2, x1, paused at the end: p plays on, q leaves");
+        if (!over) continue;
+        state.apply(ViewerControl::Back);
+        state.apply(ViewerControl::PlayOn);
+        EXPECT_TRUE(state.handed_over()) << "before the end the game is not over";
+        EXPECT_EQ(state.position(), 1U);
+        EXPECT_FALSE(state.left());
+        state.apply(ViewerControl::Leave);
+        EXPECT_TRUE(state.left());
     }
-    EXPECT_EQ(positions, (std::vector<std::size_t>{0, 1, 2, 2, 1, 0, 0}));
-    EXPECT_FALSE(state.handed_over());
-    state.apply(ViewerControl::Forward);
-    state.apply(ViewerControl::Forward);
-    EXPECT_FALSE(state.handed_over());  // paused at the end: still watching
-    state.apply(ViewerControl::Pause);
-    EXPECT_TRUE(state.handed_over());
-    EXPECT_EQ(state.position(), 2U);
+    EXPECT_EQ(viewer_control(KeyEvent::extended(71)), ViewerControl::Start);
+    EXPECT_EQ(viewer_control(KeyEvent::extended(79)), ViewerControl::End);
+    EXPECT_EQ(viewer_control(KeyEvent::key('q')), ViewerControl::Leave);
+    EXPECT_EQ(viewer_control(KeyEvent::key('Q')), ViewerControl::None);
+}
 
-    ViewerState here(5, {});
-    here.next_key();
-    here.apply(ViewerControl::PlayOn);
-    EXPECT_TRUE(here.handed_over());
-    EXPECT_EQ(here.position(), 1U);
+// q leaves, wherever the viewer stands: the program ends with the screen it showed,
+// the line below it taken away, and the record holds the keys watched up to there.
+TEST(Watching, QLeavesWithTheScreenShown) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zolm-leave-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    for (const bool at_end : {false, true}) {
+        // Paused at key 0, then Right twice, or End, where a finished game has nothing
+        // to play on; q, and a key that no one reads.
+        std::vector<TypingBackend::Typed> typed = {{0ms, KeyEvent::key(' ')}};
+        if (at_end) {
+            typed.push_back({1s, KeyEvent::extended(79)});
+            typed.push_back({2s, KeyEvent::key('p')});
+        } else {
+            typed.push_back({1s, KeyEvent::extended(77)});
+            typed.push_back({2s, KeyEvent::extended(77)});
+        }
+        typed.push_back({3s, KeyEvent::key('q')});
+        typed.push_back({4s, KeyEvent::key('y')});
+        TypingBackend terminal(typed);
+        GameStart start = watched_start(kSeed, 0, keys(kWholeGame));
+        start.record = std::make_unique<RecordWriter>((dir / "left.rec").string(), kSeed, 0);
+        EXPECT_EQ(play_prepared(terminal, start, virtual_now).status, 0) << at_end;
+        const GameRun direct = play(kSeed, 0, keys(kWholeGame));
+        EXPECT_EQ(terminal.last, at_end ? direct.final_screen : direct.waits[2]) << at_end;
+        EXPECT_EQ(terminal.waits.back().at, 2s) << "q is the last key read";
+        EXPECT_EQ(terminal.lines.back(), "");
+        EXPECT_EQ(terminal.titles.back(), "");
+        start.record.reset();
+        std::stringstream text;
+        text << std::ifstream(dir / "left.rec").rdbuf();
+        std::string expected = record_header(kSeed, 0);
+        for (std::size_t i = 0; i < (at_end ? kWholeGame.size() : 2); ++i)
+            expected += record_key_line(KeyEvent::key(static_cast<std::uint8_t>(kWholeGame[i])));
+        EXPECT_EQ(text.str(), expected) << at_end;
+    }
+    fs::remove_all(dir);
 }
 
 // The days of a reference game: ] and [ go from morning to morning.
@@ -385,7 +455,8 @@ TEST(Watching, WithARecordTheWholeGameIsRecorded) {
     auto prepared = prepare_game(command, (dir / "debug").c_str(), 0, out, err);
     ASSERT_TRUE(std::holds_alternative<GameStart>(prepared)) << err;
     TypingBackend terminal({{100ms, KeyEvent::key(' ')}, {200ms, KeyEvent::key(' ')},
-                            {300ms, KeyEvent::key('q')}, {400ms, KeyEvent::extended(75)},
+                            {300ms, KeyEvent::key('z')}, {400ms, KeyEvent::extended(75)},
+                            {5s, KeyEvent::key('p')},
                             {5s, KeyEvent::key('w')}, {5s, KeyEvent::key('y')},
                             {5s, KeyEvent::key('x')}, {5s, KeyEvent::key('x')}});
     EXPECT_EQ(play_prepared(terminal, std::get<GameStart>(prepared), virtual_now).status, 0);

@@ -202,11 +202,21 @@ finish() {
 
 start=$(now)
 watch_game watched --watch whole.rec
+# At the end the viewer stays on the last screen, until q: all the game's frames,
+# then what a program writes on leaving the terminal.
+frames=$(grep -obUaP '\x1b\[m\x1b\[\?7h' direct.out | tail -1 | cut -d: -f1)
+for ((i = 0; i < 300; i++)); do
+    (($(stat -c %s watched.out) >= frames)) && break
+    sleep 0.1
+done
+printf q >&4
 finish watched 30
 elapsed=$((($(now) - start) / 1000000))
 check "watched game status and stderr" "0 " "$(status watched) $(cat watched.err)"
 cmp -s direct.out watched.out || fail "the watched game drew other bytes than the game"
-((elapsed >= 1400)) || fail "6 keys watched in $elapsed ms, not at 4 a second"
+# The last key's screen is the one before it (the game ends on it), so the bytes are all
+# there after 5 steps of 250 ms: the pace is right however quickly the program starts.
+((elapsed >= 1250)) || fail "6 keys watched in $elapsed ms, not at 4 a second"
 
 # A long record: 2 x 150 marker moves, about 75 s to watch.
 moves=$(printf '28%.0s' $(seq 150))

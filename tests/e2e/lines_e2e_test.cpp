@@ -287,7 +287,8 @@ TEST(Lines, CtrlCAndTheEndOfTheKeys) {
     }
 }
 
-// A record watched in the line mode says each screen as it comes, as a replay does.
+// A record watched in the line mode says each screen as it comes, as a replay does,
+// and after each the viewer's line, which says where the watching is.
 TEST(Lines, ARecordWatched) {
     const Game game = load_game("first-screens.txt");
     std::string record = "zolm-record 1\nseed " + std::to_string(game.transcript.seed) +
@@ -298,12 +299,25 @@ TEST(Lines, ARecordWatched) {
         if (key.event.count == 2) record += " " + std::to_string(key.event.codes[1]);
         record += "\n";
     }
-    // The keyboard stays open while the record plays, and types nothing.
+    // The keyboard stays open while the record plays, and types nothing until the
+    // viewer stands at the record's end, where q leaves.
     TmuxPane pane("mkfifo keys\nsleep 30 > keys &\n./zolm --lines --watch game.rec < keys > out\n"
                   "echo $? > status\nkill $!\n",
                   "0\n", {{"game.rec", record}});
+    const std::string keys = std::to_string(game.transcript.keys.size());
+    const std::string last = "key " + keys + " of " + keys;
+    EXPECT_TRUE(TmuxPane::eventually([&] {
+        return pane.file("out").find(last) != std::string::npos &&
+               pane.file("out").ends_with(", paused at the end: q leaves\n\n");
+    })) << pane.file("out");
+    pane.write_file("keys", "q");
     EXPECT_EQ(pane.exit_status(), game.transcript.exit_status);
-    EXPECT_TRUE(same_text(game_text(game, false), pane.file("out")));
+    const std::string out = pane.file("out");
+    const std::regex viewer_line("key [0-9]+ of " + keys + "[^\n]*\n\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(out.begin(), out.end(), viewer_line),
+                            std::sregex_iterator()),
+              static_cast<std::ptrdiff_t>(game.transcript.keys.size() + 1));
+    EXPECT_TRUE(same_text(game_text(game, false), std::regex_replace(out, viewer_line, "")));
 }
 
 // Suspended and continued in a job-control shell: the whole screen again on coming

@@ -1,6 +1,7 @@
 // Watching in a real terminal: the viewer's keys (pause, speed, a day on and back, a
-// key back, play on from here), the terminal's title while watching and after, and a
-// record's warning said again once the terminal is the shell's.
+// key back, either end, play on from here, leave), the terminal's title and the line
+// below the game's screen while watching and after, and a record's warning said again
+// once the terminal is the shell's.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -99,18 +100,80 @@ TEST(WatchE2e, ViewerKeysThenPlayOnAndTheTitleComesBack) {
     EXPECT_EQ(pane.file("whole.rec"), record_text(record, record.keys.size()));
 }
 
-// At x16 the 108 keys take under 2 s; at x1 they would take 27 s.
-TEST(WatchE2e, PlusSpeedsTheWatchingUp) {
+// The last row of the pane's text, where the viewer's line goes.
+std::string row_26(TmuxPane& pane) {
+    const std::string text = pane.text() + "\n";
+    std::size_t start = 0;
+    for (int row = 1; row < kRows + 1 && start != std::string::npos; ++row)
+        start = text.find('\n', start) + 1;
+    return start == 0 || start >= text.size() ? "" : text.substr(start, text.find('\n', start) - start);
+}
+
+::testing::AssertionResult says(TmuxPane& pane, const std::string& line) {
+    if (TmuxPane::eventually([&] { return row_26(pane) == line; }) &&
+        TmuxPane::eventually([&] { return pane.title() == "zolm watching days.rec: " + line; }))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "row 26 '" << row_26(pane) << "', title '"
+                                         << pane.title() << "', not '" << line << "'";
+}
+
+// At x16 the 108 keys take under 2 s; at x1 they would take 27 s. At the end, where
+// the game is over, the viewer stays on its last screen until q.
+TEST(WatchE2e, PlusSpeedsTheWatchingUpToTheEndWhereQLeaves) {
     const Record record = record_of(reference("days.txt"));
     TmuxPane pane(watch_script("--watch days.rec"), "0\n",
                   {{"days.rec", record_text(record, record.keys.size())}});
     ASSERT_TRUE(TmuxPane::eventually([&] { return pane.title().starts_with("zolm watching"); }));
     const auto start = std::chrono::steady_clock::now();
     pane.send_bytes("++++");
-    // The record ends the game, by quitting: its last screen stays.
-    EXPECT_EQ(pane.exit_status(), 0);
+    const std::string days = std::to_string(history_of(record).days.size());
+    ASSERT_TRUE(titled(pane, "zolm watching days.rec: key 108 of 108, day " + days +
+                                 ", x16, paused at the end: q leaves"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 12s);
+    EXPECT_TRUE(shows_screen(pane, seek(record, record.keys.size()).screen));
+    pane.send_bytes("p");  // the game is over: nothing to play on
+    pane.send_bytes("q");
+    EXPECT_EQ(pane.exit_status(), 0);
     EXPECT_EQ(pane.title(), kShellTitle);
+    EXPECT_TRUE(shows_screen(pane, seek(record, record.keys.size()).screen));
+}
+
+// With a row below the game's 25 the viewer's line is there, as in the title. A record
+// that stops before the game's end: End, Left, Home, End, and p plays on from there.
+TEST(WatchE2e, TheLineBelowTheScreenAndBothEndsOfARecord) {
+    const Transcript t = reference("days.txt");
+    const Record record = record_of(t);
+    constexpr std::size_t kCut = 60;
+    TmuxPane pane(watch_script("--watch days.rec"), "0\n", {{"days.rec", record_text(record, kCut)}});
+    pane.resize(kColumns, kRows + 1);
+    pane.send_bytes(" ");
+    ASSERT_TRUE(TmuxPane::eventually([&] { return row_26(pane).ends_with(", x1, paused"); }))
+        << row_26(pane);
+    ASSERT_TRUE(says(pane, row_26(pane)));
+
+    const GameHistory history = history_of(Record{record.seed, record.debug_value,
+                                                  {record.keys.begin(), record.keys.begin() + kCut}});
+    const std::string day = ", day " + std::to_string(history.days.size());
+    pane.send_bytes("\x1b[F");  // End
+    ASSERT_TRUE(says(pane, "key 60 of 60" + day + ", x1, paused at the end: p plays on, q leaves"));
+    ASSERT_TRUE(shows_screen(pane, seek(record, kCut).screen));
+    pane.send_bytes("\x1b[D");  // Left
+    ASSERT_TRUE(says(pane, "key 59 of 60" + day + ", x1, paused"));
+    ASSERT_TRUE(shows_screen(pane, seek(record, kCut - 1).screen));
+    pane.send_bytes("\x1b[H");  // Home
+    ASSERT_TRUE(says(pane, "key 0 of 60, x1, paused"));
+    ASSERT_TRUE(shows_screen(pane, seek(record, 0).screen));
+    pane.send_bytes("\x1b[F");
+    ASSERT_TRUE(says(pane, "key 60 of 60" + day + ", x1, paused at the end: p plays on, q leaves"));
+
+    // Played on: the line goes with the title, and the keyboard plays the rest.
+    pane.send_bytes("p");
+    ASSERT_TRUE(titled(pane, kShellTitle));
+    EXPECT_TRUE(TmuxPane::eventually([&] { return row_26(pane).empty(); })) << row_26(pane);
+    std::string typed;
+    for (std::size_t i = kCut; i < t.keys.size(); ++i) typed += t.keys[i].bytes;
+    pane.send_bytes(typed);
+    EXPECT_EQ(pane.exit_status(), 0);
     EXPECT_TRUE(shows_screen(pane, seek(record, record.keys.size()).screen));
 }
 

@@ -104,6 +104,15 @@ Screen FakeConsole::cells() const {
     return screen;
 }
 
+std::string FakeConsole::row_text(int row) const {
+    const int y = options_.top + row - 1;
+    if (y < 0 || y >= buffer_rows_) return "";
+    std::string text;
+    for (int x = options_.left; x < buffer_columns_; ++x)
+        text += static_cast<char>(buffer_[static_cast<std::size_t>(y * buffer_columns_ + x)].ch);
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 bool FakeConsole::set_input_mode(std::uint32_t mode) {
     in_mode = mode;
     return true;

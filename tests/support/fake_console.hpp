@@ -63,6 +63,9 @@ public:
     Screen cells() const;
     // The same, at each read of the input.
     const std::vector<Screen>& reads() const { return reads_; }
+    // The text of the window's row `row` (1-based) in its cells, without trailing
+    // blanks; "" for a row the buffer lacks.
+    std::string row_text(int row) const;
     const std::string& written() const { return written_; }
     const VtScreen& terminal() const { return terminal_; }
     std::uint16_t attributes_at(int x, int y) const;

@@ -50,7 +50,8 @@ void VtScreen::feed(std::string_view bytes) {
         if (!pending_.empty()) {
             pending_ += ch;
             if (pending_.size() == 2 && ch != '[') {
-                error("ESC " + std::string(1, ch));
+                if (ch == '7' || ch == '8') save_or_restore(ch == '7');
+                else error("ESC " + std::string(1, ch));
                 pending_.clear();
             } else if (pending_.size() > 2 && byte >= 0x40 && byte <= 0x7e) {
                 control_sequence(pending_.substr(2, pending_.size() - 3), ch);
@@ -72,6 +73,18 @@ void VtScreen::feed(std::string_view bytes) {
             error("control byte " + std::to_string(byte));
         }
     }
+}
+
+// DECSC and DECRC: the cursor and the colour.
+void VtScreen::save_or_restore(bool save) {
+    if (save) {
+        saved_ = {column_, row_, base_, bright_};
+        return;
+    }
+    column_ = saved_.column;
+    row_ = saved_.row;
+    base_ = saved_.base;
+    bright_ = saved_.bright;
 }
 
 void VtScreen::put(char ch) {

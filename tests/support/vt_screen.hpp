@@ -1,7 +1,8 @@
 #pragma once
 // A tiny terminal for tests. It knows only the bytes our output may contain and
 // records anything else as an error, as it does a cursor move past an edge.
-// Where real terminals differ it takes the least forgiving one: the bright bit
+// ESC 7 and ESC 8 save and restore the cursor and colour. Where real terminals
+// differ it takes the least forgiving one: the bright bit
 // of SGR 90-97 stays until SGR 0, a character in the last column wraps the
 // cursor at once, one in the bottom-right corner with autowrap on scrolls the
 // screen, and a line feed away from the first column is an error (the tty may
@@ -35,6 +36,7 @@ public:
 
 private:
     void put(char ch);
+    void save_or_restore(bool save);
     void line_feed();
     void control_sequence(const std::string& parameters, char final_byte);
     void move_to(int column, int row);
@@ -54,6 +56,12 @@ private:
     bool scrolled_ = false;
     std::string errors_;
     std::string pending_;  // an escape sequence not yet complete
+    struct Saved {
+        int column = 1;
+        int row = 1;
+        int base = -1;
+        bool bright = false;
+    } saved_;  // by ESC 7
 };
 
 // "" when `shown` looks like `model` (text; colour of non-blank cells; cursor).

@@ -12,9 +12,9 @@ import { gzipSync } from 'node:zlib';
 
 import { newPage, openGame, siteDir, startBrowser, type } from './harness.mjs';
 
-// Bytes, gzipped. The aim is 100 KB; links, boards, races and My games took it to 109 KB,
-// and this holds it from growing further unseen.
-const FIRST_FRAME_BUDGET = 115 * 1024;
+// Bytes, gzipped. The aim is 100 KB; links, boards, races, My games and replays in slices
+// took it to 120 KB, and this holds it from growing further unseen.
+const FIRST_FRAME_BUDGET = 125 * 1024;
 
 let session;
 before(async () => { session = await startBrowser(); });

@@ -1,6 +1,6 @@
 // The console backend on a console double: the modes and code pages it sets and gives
 // back on every way out, escape sequences or cells, the window's size, pipes and files,
-// an output that fails.
+// an output that fails, the line below the screen.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -234,6 +234,77 @@ TEST(ConsoleBackend, TheLineModeWritesLinesAndSetsNoOutputMode) {
     }
     EXPECT_NE(console.written().find("Program"), std::string::npos);
     EXPECT_EQ(console.written().find('\x1b'), std::string::npos);
+}
+
+// The small terminal's row as text, without trailing blanks.
+std::string terminal_row(const VtScreen& terminal, int row) {
+    std::string text;
+    for (int column = 1; column <= kColumns; ++column) text += terminal.at(column, row).ch;
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The line below the screen, on row 26 where the window has one, as bytes or as cells
+// as the picture is drawn: written only when it changes, a shorter line leaving nothing
+// of a longer one, the picture and its cursor untouched, and blanked when the console
+// is handed back.
+TEST(ConsoleBackend, TheLineBelowOnRow26AsBytesOrCells) {
+    for (Escapes escapes : {Escapes::Read, Escapes::Refused}) {
+        for (int rows : {25, 26}) {
+            const std::string name = "escapes " + std::to_string(static_cast<int>(escapes)) +
+                                     ", rows " + std::to_string(rows);
+            FakeConsole console({.escapes = escapes, .rows = rows});
+            const bool bytes = escapes == Escapes::Read;
+            const auto row_26 = [&] {
+                if (rows < 26) return console.row_text(26);
+                return bytes ? terminal_row(console.terminal(), 26) : console.row_text(26);
+            };
+            const auto differs = [&](const Screen& screen) {
+                if (bytes) return compare_shown(console.terminal(), screen);
+                return console.cells() == screen ? std::string() : std::string("the cells differ");
+            };
+            std::optional<ConsoleBackend> backend(std::in_place, console,
+                                                  ConsoleBackend::Output::Screen);
+            const Screen screen = with_text(30, 12, "Program", 14);
+            backend->set_line_below("key 120 of 592, day 14, x2, paused");
+            backend->show(screen);
+            EXPECT_EQ(row_26(), rows == 26 ? "key 120 of 592, day 14, x2, paused" : "") << name;
+            EXPECT_EQ(differs(screen), "") << name;
+
+            const std::size_t written = console.written().size();
+            const int writes = console.cell_writes();
+            backend->show(screen);
+            EXPECT_EQ(console.written().size(), written) << name << ": nothing changed";
+            EXPECT_EQ(console.cell_writes(), writes) << name;
+
+            backend->set_line_below("key 121 of 592");
+            backend->show(screen);
+            EXPECT_EQ(row_26(), rows == 26 ? "key 121 of 592" : "") << name;
+            EXPECT_EQ(differs(screen), "") << name;
+            backend.reset();
+            EXPECT_EQ(row_26(), "") << name << ": handed back blank";
+            EXPECT_EQ(console.terminal().errors(), "") << name;
+        }
+    }
+}
+
+// In the line mode the line is a line of its own after the frame's, said when it
+// changes and again with the whole screen.
+TEST(ConsoleBackend, TheLineModeSaysTheLineBelowWhenItChanges) {
+    FakeConsole console;
+    ConsoleBackend backend(console, ConsoleBackend::Output::Lines);
+    backend.set_line_below("Ghost day 1: rating 0%");
+    backend.show(with_text(30, 12, "Program"));
+    backend.show(with_text(30, 12, "Programs"));
+    const std::string& said = console.written();
+    const std::size_t first = said.find("Ghost day 1: rating 0%\n\n");
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_EQ(said.find("Ghost day 1", first + 1), std::string::npos) << "said once: " << said;
+    EXPECT_NE(said.find("Programs"), std::string::npos);
+
+    console.type(KeyEvent::key(kWholeScreenKey));
+    console.type(KeyEvent::key('x'));
+    EXPECT_TRUE(backend.wait_key(with_text(30, 12, "Programs")).is_key('x'));
+    EXPECT_NE(said.find("Ghost day 1", first + 1), std::string::npos) << "with the whole screen";
 }
 
 }  // namespace
