@@ -226,8 +226,15 @@ check "long game status" 0 "$(status long)"
 watch_game paused --watch long.rec
 sleep 0.3
 printf ' ' >&4
-sleep 0.5
-size=$(stat -c %s paused.out)
+# A loaded machine may take a while to hear the pause: wait until the screen stands still
+# (a watch that plays on writes every 250 ms), then it must stay so.
+size=-1
+for ((i = 0; i < 20; i++)); do
+    sleep 0.4
+    now_size=$(stat -c %s paused.out)
+    ((now_size == size)) && break
+    size=$now_size
+done
 sleep 1
 check "output while paused" "$size" "$(stat -c %s paused.out)"
 printf '\r' >&4
