@@ -17,7 +17,7 @@ if(ZOLM_HARDEN)
                       LINKER:--nxcompat LINKER:--high-entropy-va)
 endif()
 
-zolm_layer(windows BENEATH ansi lines SOURCES
+zolm_layer(windows BENEATH ansi lines system SOURCES
   ${zolm_windows_sources}
   src/windows/win32_console.cpp
   src/windows/win32_events.cpp)

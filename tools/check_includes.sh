@@ -18,7 +18,7 @@ declare -A allowed=(
   [endings]="game console"
   [days]="work internet endings game console"
   [system]=""
-  [windows]="ansi lines console"
+  [windows]="ansi lines system console"
   [app]="days work internet endings game system terminal windows web lines ansi console"
 )
 

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "system/utf16.hpp"
 #include "windows/win32_events.hpp"
 
 namespace zolm {
@@ -16,14 +17,6 @@ namespace {
 HANDLE handle(void* h) { return static_cast<HANDLE>(h); }
 
 SHORT small(int value) { return static_cast<SHORT>(value); }
-
-std::wstring wide(const std::string& text) {
-    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                         nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size);
-    return out;
-}
 
 std::optional<std::uint32_t> mode_of(HANDLE h) {
     DWORD mode = 0;
